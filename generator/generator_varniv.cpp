@@ -1,0 +1,121 @@
+#include "generator_varniv.h"
+
+#include "platform.h"
+#include "random.h"
+
+#include <cstdio>
+#include <new>
+
+namespace testgen {
+
+std::string s = "Varns.test.";
+std::string tmp;
+std::set<std::int32_t> tests;
+std::set<std::int32_t>::const_iterator it;
+std::int32_t n;
+std::int32_t result;
+std::int32_t maxnew;
+std::int32_t counter;
+std::int32_t r;
+std::vector<std::int32_t> number;
+
+namespace {
+
+constexpr std::int32_t modulus = 99990;
+constexpr std::int32_t offset = 10;
+
+// Exact powers of ten; a positive 32-bit value has at most ten digits, so a
+// candidate keeps at most nine of them.
+constexpr std::array<std::int32_t, 10> powers = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
+
+void report(const std::string& name, const std::string& reason) {
+    std::fprintf(stderr, "testgen: %s: %s\n", name.c_str(), reason.c_str());
+}
+
+} // namespace
+
+void best_deletion() {
+    number.clear();
+    maxnew = 0;
+    while (n > 0) {
+        number.push_back(n % 10);
+        n /= 10;
+    }
+    for (std::size_t j = 0; j < number.size(); ++j) {
+        for (std::size_t k = 0; k < number.size(); ++k) {
+            if (k == j) {
+                continue;
+            }
+            result += number[k] * powers[static_cast<std::size_t>(counter)];
+            ++counter;
+        }
+        if (result > maxnew) {
+            maxnew = result;
+        }
+        counter = 0;
+        result = 0;
+    }
+}
+
+std::int32_t attempt_value(const std::array<std::int32_t, draws_per_value>& draws) {
+    // Each draw is reduced by itself first, then the sum; as no draw reaches
+    // the modulus, only the sum is ever folded.
+    std::int32_t value = 0;
+    for (std::int32_t d : draws) {
+        value += d % modulus;
+    }
+    return value % modulus + offset;
+}
+
+std::size_t build_pool(void (*pause)()) {
+    tests.clear();
+    tests.insert(fixed_values.begin(), fixed_values.end());
+    std::size_t attempts = 0;
+    while (tests.size() < suite_size) {
+        std::array<std::int32_t, draws_per_value> draws{};
+        for (std::int32_t& d : draws) {
+            d = draw();
+        }
+        r = attempt_value(draws);
+        tests.insert(r);
+        ++attempts;
+        pause();
+    }
+    return attempts;
+}
+
+int write_suite() {
+    int status = 0;
+    it = tests.begin();
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(suite_size); ++i, ++it) {
+        tmp = s;
+        tmp += static_cast<char>('0' + i / 10);
+        tmp += static_cast<char>('0' + i % 10);
+        n = *it;
+        // The files hold CR LF line ends on every platform, so they are
+        // written in binary with the CR spelt out.
+        std::string text = std::to_string(n) + "\r\n";
+        best_deletion();
+        text += std::to_string(maxnew) + "\r\n";
+        std::string reason;
+        if (!platform::write_file(tmp, text, reason)) {
+            report(tmp, reason);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int run() noexcept {
+    try {
+        seed(platform::clock_seconds());
+        build_pool(platform::pause);
+        return write_suite();
+    } catch (const std::bad_alloc&) {
+        std::fputs("testgen: out of memory\n", stderr);
+        return 1;
+    }
+}
+
+} // namespace testgen

@@ -1,0 +1,5 @@
+#include "generator_varniv.h"
+
+int main() {
+    return testgen::run();
+}

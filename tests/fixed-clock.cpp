@@ -1,0 +1,13 @@
+// Loaded ahead of the C library, it stops the clock at the second given in
+// FIXED_CLOCK, so that tests can start programs within one second at will.
+#include <cstdlib>
+#include <ctime>
+
+extern "C" std::time_t time(std::time_t* now) {
+    const char* value = std::getenv("FIXED_CLOCK");
+    std::time_t fixed = value == nullptr ? 0 : static_cast<std::time_t>(std::atoll(value));
+    if (now != nullptr) {
+        *now = fixed;
+    }
+    return fixed;
+}

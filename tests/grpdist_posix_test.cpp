@@ -1,0 +1,151 @@
+// grpdist against what Linux can do to its standard streams: closed, a
+// directory, a full device, a reader gone, a keyboard break.
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Streams {
+    int in;  // a descriptor for standard input, or -1 for none
+    int out; // likewise for standard output
+};
+
+// Starts grpdist on the given descriptors, which it closes in the parent.
+pid_t start(Streams s) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (s.in < 0) {
+            close(0);
+        } else {
+            dup2(s.in, 0);
+        }
+        if (s.out < 0) {
+            close(1);
+        } else {
+            dup2(s.out, 1);
+        }
+        execl(GRPDIST, GRPDIST, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int fd : {s.in, s.out}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    return pid;
+}
+
+int status_of(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() {
+        int fds[2];
+        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        read = fds[0];
+        write = fds[1];
+    }
+};
+
+std::string drain(int fd) {
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
+int open_input(const std::string& text) {
+    auto dir = testing_support::fresh_folder();
+    std::ofstream(dir / "in", std::ios::binary) << text;
+    int fd = open((dir / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    std::filesystem::remove_all(dir);
+    return fd;
+}
+
+} // namespace
+
+TEST(GrpdistStreams, FailedReadsReportTheSystemsCode) {
+    struct Case {
+        int in;
+        int status;
+    };
+    const Case cases[] = {
+        {-1, 9},                                             // standard input closed
+        {open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), 21}, // a directory
+    };
+    for (const Case& c : cases) {
+        Pipe out;
+        pid_t pid = start({c.in, out.write});
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "Runtime error %03d at 0001:0034.\r\n", c.status);
+        EXPECT_EQ(drain(out.read), expected);
+        EXPECT_EQ(status_of(pid), c.status);
+    }
+}
+
+TEST(GrpdistStreams, FailedWritesAreReported) {
+    // A full device, and a pipe whose reader has gone.
+    EXPECT_EQ(status_of(start({open_input("5 0 4 4"), open("/dev/full", O_WRONLY | O_CLOEXEC)})),
+              28);
+    Pipe out;
+    close(out.read);
+    EXPECT_EQ(status_of(start({open_input("5 0 4 4"), out.write})), 32);
+}
+
+TEST(GrpdistStreams, OneByteAtATimeThroughAPipe) {
+    Pipe in;
+    Pipe out;
+    pid_t pid = start({in.read, out.write});
+    for (char c : std::string("5 3\n2 1 2\n2 2 3\n2 3 4\n1 4")) {
+        ASSERT_EQ(write(in.write, &c, 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(in.write);
+    EXPECT_EQ(drain(out.read), "2\r\n");
+    EXPECT_EQ(status_of(pid), 0);
+}
+
+TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255) {
+    Pipe in;
+    Pipe out;
+    pid_t pid = start({in.read, out.write});
+    // Wait until grpdist has taken over SIGINT, as /proc tells.
+    const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
+    bool caught = false;
+    for (int i = 0; i < 500 && !caught; ++i) {
+        std::ifstream file(status_file);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.rfind("SigCgt:", 0) == 0) {
+                caught = (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1) & 1U) != 0;
+            }
+        }
+        if (!caught) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_TRUE(caught);
+    kill(pid, SIGINT);
+    EXPECT_EQ(status_of(pid), 255);
+    EXPECT_EQ(drain(out.read), "");
+    close(in.write);
+}

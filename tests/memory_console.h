@@ -1,0 +1,66 @@
+// A console in memory for grpdist: input served in chunks of a chosen size,
+// output collected, and failures on demand.
+#pragma once
+
+#include "grpdist.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace testing_support {
+
+struct Solved {
+    int status;
+    std::string output;
+};
+
+struct MemoryConsole {
+    std::string input;
+    std::size_t chunk = 1 << 20; // the most bytes one read delivers
+    bool device = false;
+    long read_error = 0;                // a system code that reading fails with at the end of input
+    long write_error = 0;               // a system code that the first write fails with
+    std::size_t most_written = 1 << 20; // the most bytes one write takes
+    std::size_t at = 0;
+    std::string output;
+
+    static long read(void* context, unsigned char* data, std::size_t size) {
+        auto& c = *static_cast<MemoryConsole*>(context);
+        std::size_t count = std::min({size, c.chunk, c.input.size() - c.at});
+        if (count == 0 && c.read_error != 0) {
+            return -c.read_error;
+        }
+        std::memcpy(data, c.input.data() + c.at, count);
+        c.at += count;
+        return static_cast<long>(count);
+    }
+
+    static long write(void* context, const unsigned char* data, std::size_t size) {
+        auto& c = *static_cast<MemoryConsole*>(context);
+        if (c.write_error != 0) {
+            long code = c.write_error;
+            c.write_error = 0;
+            return -code;
+        }
+        std::size_t count = std::min(size, c.most_written);
+        c.output.append(reinterpret_cast<const char*>(data), count);
+        return static_cast<long>(count);
+    }
+
+    Solved solve() {
+        at = 0;
+        output.clear();
+        int status = grpdist::run(grpdist::Console{read, write, this, device});
+        return {status, output};
+    }
+};
+
+inline Solved solve(const std::string& input, std::size_t chunk = 1 << 20) {
+    MemoryConsole console;
+    console.input = input;
+    console.chunk = chunk;
+    return console.solve();
+}
+
+} // namespace testing_support

@@ -1,0 +1,78 @@
+#include "process.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+
+std::filesystem::path fresh_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "grpdist-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& input, const std::filesystem::path& dir,
+            const std::vector<std::string>& env) {
+    // Standard input and output go through files outside `dir`, so that the
+    // program sees nothing in its folder that it did not make.
+    auto io = fresh_folder();
+    std::ofstream(io / "in", std::ios::binary) << input;
+
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> vars(env.begin(), env.end());
+    for (char** e = environ; *e != nullptr; ++e) {
+        vars.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (auto& v : vars) {
+        envp.push_back(v.data());
+    }
+    envp.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open((io / "in").c_str(), O_RDONLY);
+        int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        throw std::runtime_error("cannot run " + program);
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = read_file(io / "out");
+    outcome.err = read_file(io / "err");
+    std::filesystem::remove_all(io);
+    return outcome;
+}
+
+} // namespace testing_support

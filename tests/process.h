@@ -1,0 +1,27 @@
+// Running a built program the way a user does, for the end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct Outcome {
+    int status = -1; // the exit status
+    std::string out; // what reached standard output
+    std::string err; // what reached standard error
+};
+
+// Runs `program` with `args` in `dir`, with `input` as its standard input
+// and `env` (NAME=value entries) added to the environment.
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& input, const std::filesystem::path& dir,
+            const std::vector<std::string>& env = {});
+
+// A new, empty folder of its own under the system's temporary folder.
+std::filesystem::path fresh_folder();
+
+std::string read_file(const std::filesystem::path& path);
+
+} // namespace testing_support

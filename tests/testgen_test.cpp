@@ -1,0 +1,57 @@
+// testgen as its users run it, in a folder of its own.
+#include "suite.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using testing_support::fresh_folder;
+using testing_support::read_file;
+using namespace suite;
+
+namespace {
+
+testing_support::Outcome testgen(const fs::path& dir) {
+    return testing_support::run(TESTGEN, {}, "", dir);
+}
+
+} // namespace
+
+TEST(Testgen, WritesTheSuite) {
+    auto dir = fresh_folder();
+    auto outcome = testgen(dir);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+    Folder files = contents(dir);
+    EXPECT_EQ(files.size(), 50U);
+    auto values = check_suite(files);
+    EXPECT_EQ(files[name_of(1)], "10\r\n1\r\n");
+    EXPECT_EQ(files[name_of(50)], "99999\r\n9999\r\n");
+    for (std::int64_t fixed : {10, 35, 65, 201, 299, 2314, 12345, 55314, 77700, 98765, 99999}) {
+        auto rank = std::lower_bound(values.begin(), values.end(), fixed);
+        ASSERT_NE(rank, values.end());
+        EXPECT_EQ(*rank, fixed);
+        EXPECT_EQ(files[name_of(static_cast<int>(rank - values.begin()) + 1)], file_for(fixed));
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Testgen, RewritesOldFilesAndTouchesNoOther) {
+    auto dir = fresh_folder();
+    const std::string junk(100, 'x');
+    for (const char* name : {"Varns.test.05", "Varns.test.51", "Varns.test.1", "other"}) {
+        std::ofstream(dir / name, std::ios::binary) << junk;
+    }
+    EXPECT_EQ(testgen(dir).status, 0);
+    Folder files = contents(dir);
+    EXPECT_EQ(files.size(), 53U);
+    files.erase("Varns.test.51");
+    files.erase("Varns.test.1");
+    files.erase("other");
+    check_suite(files);
+    for (const char* name : {"Varns.test.51", "Varns.test.1", "other"}) {
+        EXPECT_EQ(read_file(dir / name), junk) << name;
+    }
+    fs::remove_all(dir);
+}
