@@ -30,7 +30,7 @@ constexpr std::array<std::int32_t, 10> powers = {1,      10,      100,      1000
                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
 void report(const std::string& name, const std::string& reason) {
-    std::fprintf(stderr, "testgen: %s: %s\n", name.c_str(), reason.c_str());
+    (void)std::fprintf(stderr, "testgen: %s: %s\n", name.c_str(), reason.c_str());
 }
 
 } // namespace
@@ -113,7 +113,7 @@ int run() noexcept {
         build_pool(platform::pause);
         return write_suite();
     } catch (const std::bad_alloc&) {
-        std::fputs("testgen: out of memory\n", stderr);
+        (void)std::fputs("testgen: out of memory\n", stderr);
         return 1;
     }
 }

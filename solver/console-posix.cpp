@@ -57,7 +57,7 @@ void keyboard_break(int /*signal*/) {
 Console system_console() {
     // A reader that went away is a failed write like any other, reported
     // with its error code rather than ending the process silently.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
     struct sigaction on_break {};
     on_break.sa_handler = keyboard_break;
     sigemptyset(&on_break.sa_mask);

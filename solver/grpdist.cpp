@@ -240,22 +240,18 @@ int halt(Where where) {
     return code;
 }
 
-void build(int nodes, std::int32_t a, std::int32_t b) {
-    int start = nodes - 2;
-    int finish = nodes - 1;
+GRPDIST_CLONES void build(int nodes, std::int32_t a, std::int32_t b) {
     for (int i = 0; i < nodes; ++i) {
-        for (int j = 0; j < nodes; ++j) {
-            if (i == j) {
-                dist[i][j] = 0;
-            } else if ((i == start && j == finish) || (i == finish && j == start)) {
-                // The two ends hold one element each; joining them when only
-                // the low 8 bits agree would skip the groups altogether.
-                dist[i][j] = a == b ? 1 : INF;
-            } else {
-                dist[i][j] = overlap(sets[i], sets[j]) ? 1 : INF;
-            }
+        dist[i][i] = 0;
+        for (int j = i + 1; j < nodes; ++j) {
+            dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
         }
     }
+    // The two ends hold one element each; joining them when only the low 8
+    // bits of their values agree would skip the groups altogether.
+    int start = nodes - 2;
+    int finish = nodes - 1;
+    dist[start][finish] = dist[finish][start] = a == b ? 1 : INF;
 }
 
 GRPDIST_CLONES void shortest_paths(int nodes) {

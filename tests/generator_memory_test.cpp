@@ -11,6 +11,7 @@ namespace {
 bool refuse = false;
 } // namespace
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): an allocator is made of malloc and free
 void* operator new(std::size_t size) {
     void* p = refuse ? nullptr : std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) {
@@ -24,6 +25,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t /*size*/) noexcept {
     std::free(p);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 TEST(Memory, RefusedAllocationIsReported) {
     testing::internal::CaptureStderr();

@@ -106,11 +106,11 @@ TEST(Pool, FixedValuesAndSize) {
 
 TEST(Pool, RepeatsCostAnAttemptAndAPause) {
     // Look for a seed whose suite meets a repeat, then count its pauses.
-    std::uint32_t s = 0;
+    std::uint32_t second = 0;
     do {
-        seed(++s);
+        seed(++second);
     } while (build_pool(no_pause) == suite_size - fixed_values.size());
-    seed(s);
+    seed(second);
     pauses = 0;
     std::size_t attempts = build_pool(count_pause);
     EXPECT_GT(attempts, suite_size - fixed_values.size());
@@ -123,8 +123,8 @@ TEST(Pool, LengthsOfRandomValues) {
     // spread would give only about 90 % of them five digits.
     std::map<std::size_t, double> share;
     double total = 0;
-    for (std::uint32_t s = 1; s <= 2000; ++s) {
-        seed(s);
+    for (std::uint32_t second = 1; second <= 2000; ++second) {
+        seed(second);
         build_pool(no_pause);
         for (std::int32_t v : tests) {
             if (std::find(fixed_values.begin(), fixed_values.end(), v) == fixed_values.end()) {

@@ -96,7 +96,8 @@ TEST(GrpdistStreams, FailedReadsReportTheSystemsCode) {
         Pipe out;
         pid_t pid = start({c.in, out.write});
         char expected[40];
-        std::snprintf(expected, sizeof expected, "Runtime error %03d at 0001:0034.\r\n", c.status);
+        (void)std::snprintf(expected, sizeof expected, "Runtime error %03d at 0001:0034.\r\n",
+                            c.status);
         EXPECT_EQ(drain(out.read), expected);
         EXPECT_EQ(status_of(pid), c.status);
     }

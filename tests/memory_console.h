@@ -5,7 +5,6 @@
 #include "grpdist.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace testing_support {
@@ -31,7 +30,7 @@ struct MemoryConsole {
         if (count == 0 && c.read_error != 0) {
             return -c.read_error;
         }
-        std::memcpy(data, c.input.data() + c.at, count);
+        std::copy_n(c.input.begin() + static_cast<std::ptrdiff_t>(c.at), count, data);
         c.at += count;
         return static_cast<long>(count);
     }

@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace testing_support {
 
 std::filesystem::path fresh_folder() {
@@ -37,6 +35,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) {
         argv.push_back(w.data());
     }
@@ -46,6 +45,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
         vars.emplace_back(*e);
     }
     std::vector<char*> envp;
+    envp.reserve(vars.size() + 1);
     for (auto& v : vars) {
         envp.push_back(v.data());
     }

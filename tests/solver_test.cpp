@@ -15,7 +15,7 @@ const std::size_t chunks[] = {1, 2, 7, 127, 128, 129, 1 << 20};
 
 std::string error_line(int code, const char* where) {
     char line[40];
-    std::snprintf(line, sizeof line, "Runtime error %03d at %s.\r\n", code, where);
+    (void)std::snprintf(line, sizeof line, "Runtime error %03d at %s.\r\n", code, where);
     return line;
 }
 

@@ -46,7 +46,7 @@ inline std::vector<std::int64_t> check_suite(const Folder& files) {
             ADD_FAILURE() << name_of(i) << " is missing";
             continue;
         }
-        std::int64_t value = std::atoll(file->second.c_str());
+        std::int64_t value = std::strtoll(file->second.c_str(), nullptr, 10);
         EXPECT_EQ(file->second, file_for(value)) << file->first;
         EXPECT_GE(value, 10) << file->first;
         EXPECT_LE(value, 99999) << file->first;

@@ -1,0 +1,57 @@
+// Feeds grpdist any input, whole and one byte per read: the two must agree,
+// and the outcome must be an answer or one of the input's run-time errors.
+#include "memory_console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool is_answer(const std::string& line) {
+    if (line == "-1\r\n" || line == "0\r\n") {
+        return true;
+    }
+    char* end = nullptr;
+    long value = std::strtol(line.c_str(), &end, 10);
+    return value >= 1 && value <= 99 && std::string(end) == "\r\n" &&
+           line == std::to_string(value) + "\r\n";
+}
+
+// "Runtime error NNN at XXXX:XXXX." and CR LF, for an error of the input.
+bool is_error(int status, const std::string& line) {
+    if (status != 106 && status != 201) {
+        return false;
+    }
+    const std::string form = "Runtime error " + std::to_string(status) + " at hhhh:hhhh.\r\n";
+    if (line.size() != form.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        bool hex = (line[i] >= '0' && line[i] <= '9') || (line[i] >= 'A' && line[i] <= 'F');
+        if (form[i] == 'h' ? !hex : line[i] != form[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    testing_support::MemoryConsole whole;
+    whole.input.assign(reinterpret_cast<const char*>(data), size);
+    testing_support::MemoryConsole bytes = whole;
+    bytes.chunk = 1;
+    auto a = whole.solve();
+    auto b = bytes.solve();
+    if (a.status != b.status || a.output != b.output) {
+        (void)std::fputs("whole and bytewise reads disagree\n", stderr);
+        std::abort();
+    }
+    if (a.status == 0 ? !is_answer(a.output) : !is_error(a.status, a.output)) {
+        (void)std::fprintf(stderr, "unexpected outcome %d: %s\n", a.status, a.output.c_str());
+        std::abort();
+    }
+    return 0;
+}
