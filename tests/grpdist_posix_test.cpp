@@ -1,6 +1,6 @@
 // grpdist against what Linux can do to its standard streams: closed, a
 // directory, a full device, a reader gone, a keyboard break.
-#include "process.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
 

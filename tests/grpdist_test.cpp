@@ -1,5 +1,5 @@
 // grpdist as its users run it: an instance on standard input, one line out.
-#include "process.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "deletion.h"
-#include "process.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "program.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,0 +1,57 @@
+#include "platform.h"
+
+#include <ctime>
+
+#include <windows.h>
+
+namespace testgen::platform {
+
+namespace {
+
+// The system's message for `code`, without the line end and the full stop
+// that Windows puts after it, to read like the other platforms' reasons.
+std::string reason_for(DWORD code) {
+    char text[256] = "";
+    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, text, sizeof text, nullptr);
+    std::string reason(text, size);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' ||
+                               reason.back() == '.' || reason.back() == ' ')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
+} // namespace
+
+std::uint32_t clock_seconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+void pause() { Sleep(10); }
+
+bool write_file(const std::string& name, const std::string& bytes, std::string& reason) {
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = reason_for(GetLastError());
+        return false;
+    }
+    const char* p = bytes.data();
+    auto left = static_cast<DWORD>(bytes.size());
+    while (left > 0) {
+        DWORD done = 0;
+        if (!WriteFile(file, p, left, &done, nullptr)) {
+            reason = reason_for(GetLastError());
+            CloseHandle(file);
+            return false;
+        }
+        p += done;
+        left -= done;
+    }
+    if (!CloseHandle(file)) {
+        reason = reason_for(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace testgen::platform

@@ -1,0 +1,104 @@
+#include "program.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include <windows.h>
+
+namespace testing_support {
+
+namespace {
+
+// A handle to `path` that the child inherits.
+HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    return h;
+}
+
+// Quotes one word of a command line the way the C runtime splits it again.
+std::string quoted(const std::string& word) {
+    std::string text = "\"";
+    std::size_t slashes = 0;
+    for (char c : word) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        text.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+        slashes = 0;
+        text += c;
+    }
+    text.append(2 * slashes, '\\');
+    return text + "\"";
+}
+
+} // namespace
+
+std::filesystem::path fresh_folder() {
+    std::random_device random;
+    for (int tries = 0; tries < 100; ++tries) {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("grpdist-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path)) {
+            return path;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& input, const std::filesystem::path& dir,
+            const std::vector<std::string>& env) {
+    if (!env.empty()) {
+        throw std::runtime_error("no environment of its own for a program here");
+    }
+    auto io = fresh_folder();
+    std::ofstream(io / "in", std::ios::binary) << input;
+
+    std::string line = quoted(program);
+    for (const auto& a : args) {
+        line += " " + quoted(a);
+    }
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = inheritable(io / "in", GENERIC_READ, OPEN_EXISTING);
+    start.hStdOutput = inheritable(io / "out", GENERIC_WRITE, CREATE_ALWAYS);
+    start.hStdError = inheritable(io / "err", GENERIC_WRITE, CREATE_ALWAYS);
+    PROCESS_INFORMATION child{};
+    std::string folder = dir.string();
+    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  folder.c_str(), &start, &child);
+    CloseHandle(start.hStdInput);
+    CloseHandle(start.hStdOutput);
+    CloseHandle(start.hStdError);
+    if (!started) {
+        throw std::runtime_error("cannot run " + program);
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+
+    Outcome outcome;
+    outcome.status = static_cast<int>(status);
+    outcome.out = read_file(io / "out");
+    outcome.err = read_file(io / "err");
+    std::filesystem::remove_all(io);
+    return outcome;
+}
+
+} // namespace testing_support
