@@ -24,9 +24,13 @@ std::string reason_for(DWORD code) {
 
 } // namespace
 
-std::uint32_t clock_seconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clock_seconds() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
-void pause() { Sleep(10); }
+void pause() {
+    Sleep(10);
+}
 
 bool write_file(const std::string& name, const std::string& bytes, std::string& reason) {
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

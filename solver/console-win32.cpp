@@ -8,7 +8,9 @@ namespace {
 
 // The run-time error line has room for three digits: a system error code
 // above 999 is reported, and ends the process, as 999.
-long failure(DWORD code) { return -static_cast<long>(code > 999 ? 999 : code); }
+long failure(DWORD code) {
+    return -static_cast<long>(code > 999 ? 999 : code);
+}
 
 long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
     DWORD got = 0;

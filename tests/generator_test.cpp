@@ -104,6 +104,19 @@ TEST(Pool, FixedValuesAndSize) {
     EXPECT_EQ(*tests.rbegin(), 99999);
 }
 
+TEST(Pool, OneSecondGivesTheSameSuiteOnEveryPlatform) {
+    // The suite of 2026-01-01 00:00:00 UTC, as the Linux build wrote it; the
+    // Windows build must write the very same.
+    const std::set<std::int32_t> expected = {
+        10,    35,    65,    201,   299,   2023,  2314,  3776,  12345, 28912, 32098, 32861, 43828,
+        46381, 48816, 48905, 49213, 52090, 53257, 53799, 55259, 55314, 55548, 60557, 61693, 61983,
+        63061, 64920, 66573, 68085, 68323, 71443, 71614, 71759, 73411, 77204, 77422, 77700, 79944,
+        80532, 85931, 89809, 92753, 92876, 95478, 97160, 97230, 98765, 99239, 99999};
+    seed(1767225600);
+    build_pool(no_pause);
+    EXPECT_EQ(tests, expected);
+}
+
 TEST(Pool, RepeatsCostAnAttemptAndAPause) {
     // Look for a seed whose suite meets a repeat, then count its pauses.
     std::uint32_t second = 0;

@@ -44,8 +44,8 @@ std::string quoted(const std::string& word) {
 std::filesystem::path fresh_folder() {
     std::random_device random;
     for (int tries = 0; tries < 100; ++tries) {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("grpdist-test-" + std::to_string(random()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("grpdist-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(path)) {
             return path;
         }
