@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -17,11 +16,6 @@ std::filesystem::path fresh_folder() {
         throw std::runtime_error("cannot make a temporary folder");
     }
     return pattern;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 Outcome run(const std::string& program, const std::vector<std::string>& args,

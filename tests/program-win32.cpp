@@ -1,7 +1,6 @@
 #include "program.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -51,11 +50,6 @@ std::filesystem::path fresh_folder() {
         }
     }
     throw std::runtime_error("cannot make a temporary folder");
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 Outcome run(const std::string& program, const std::vector<std::string>& args,
