@@ -8,14 +8,10 @@
 
 namespace {
 
+// -1, or 0 to 99, in plain decimal and CR LF.
 bool is_answer(const std::string& line) {
-    if (line == "-1\r\n" || line == "0\r\n") {
-        return true;
-    }
-    char* end = nullptr;
-    long value = std::strtol(line.c_str(), &end, 10);
-    return value >= 1 && value <= 99 && std::string(end) == "\r\n" &&
-           line == std::to_string(value) + "\r\n";
+    long value = std::strtol(line.c_str(), nullptr, 10);
+    return (value == -1 || (value >= 0 && value <= 99)) && line == std::to_string(value) + "\r\n";
 }
 
 // "Runtime error NNN at XXXX:XXXX." and CR LF, for an error of the input.

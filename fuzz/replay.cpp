@@ -1,9 +1,9 @@
 // Runs the fuzz target over a corpus where libFuzzer is not at hand: each
 // argument is a file, or a folder whose files are all run.
+#include "program.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size);
@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void replay(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes = testing_support::read_file(file);
     LLVMFuzzerTestOneInput(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
