@@ -11,7 +11,7 @@ namespace {
 struct Pipe {
     HANDLE read = nullptr;
     HANDLE write = nullptr;
-    // `child` is the end that the child inherits.
+    // Only the end the child uses is inherited: the read end when it reads.
     explicit Pipe(bool child_reads) {
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
