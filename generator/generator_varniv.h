@@ -11,8 +11,8 @@
 
 namespace testgen {
 
-// The program's state. Like the program it came from, it lives in globals,
-// and the best-deletion step talks to the rest through them.
+// The program's state lives in globals: the best-deletion step takes its
+// input and leaves its answer there, and the tests look at them the same way.
 extern std::string s;                             // file-name prefix
 extern std::string tmp;                           // name of the current test file
 extern std::set<std::int32_t> tests;              // the suite's values

@@ -29,11 +29,13 @@ bool write_file(const std::string& name, const std::string& bytes, std::string& 
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t done = write(fd, p, left);
-        if (done < 0) {
-            if (errno == EINTR) {
+        if (done <= 0) {
+            if (done < 0 && errno == EINTR) {
                 continue;
             }
-            reason = std::strerror(errno);
+            // A write that moves nothing and reports nothing would be
+            // retried for ever; it is an I/O error.
+            reason = std::strerror(done < 0 ? errno : EIO);
             close(fd);
             return false;
         }

@@ -43,8 +43,11 @@ bool write_file(const std::string& name, const std::string& bytes, std::string& 
     auto left = static_cast<DWORD>(bytes.size());
     while (left > 0) {
         DWORD done = 0;
-        if (!WriteFile(file, p, left, &done, nullptr)) {
-            reason = reason_for(GetLastError());
+        // A write that succeeds without moving a byte would be retried for
+        // ever; it is taken for a fault of the device.
+        BOOL wrote = WriteFile(file, p, left, &done, nullptr);
+        if (!wrote || done == 0) {
+            reason = reason_for(wrote ? ERROR_WRITE_FAULT : GetLastError());
             CloseHandle(file);
             return false;
         }

@@ -55,8 +55,8 @@ const Console* console;
 // The pending I/O error: 0, or the number of the run-time error to stop with.
 std::int32_t pending;
 
-// Every table of the program fits one 64 KiB data segment, as it did on the
-// 16-bit system that the solver was first written for.
+// Every table of the program fits one 64 KiB data segment, so that the
+// solver also builds for machines whose data is addressed in such segments.
 static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) <= 65536);
 
 constexpr std::int32_t min(std::int32_t x, std::int32_t y) {
@@ -160,10 +160,13 @@ bool convert(const unsigned char* token, std::size_t size, std::int32_t& value) 
     return true;
 }
 
-// Reads one number. Nothing is read while an error is pending; the end of
-// input reads as 0; a malformed number leaves error 106 pending and reads
-// as 0.
+// Reads one number. Once an error is pending it reads nothing, not even
+// what the buffer still holds, and yields 0; the end of input reads as 0; a
+// malformed number leaves error 106 pending and reads as 0.
 std::int32_t read_number() {
+    if (pending != 0) {
+        return 0;
+    }
     for (;;) {
         if (!fill()) {
             return 0;
@@ -193,15 +196,20 @@ std::int32_t read_number() {
     return value;
 }
 
+// The error that a write which moves no byte and reports no error stands
+// for: EIO, the system's code for an I/O error. Retrying it could loop for
+// ever.
+constexpr std::int32_t no_progress = 5;
+
 // Writes out what the output buffer holds, completing short writes.
 void flush() {
     std::size_t done = 0;
     while (pending == 0 && done < out.end) {
         long wrote = console->write(console->context, out.buffer.data() + done, out.end - done);
-        if (wrote < 0) {
-            pending = static_cast<std::int32_t>(-wrote);
-        } else {
+        if (wrote > 0) {
             done += static_cast<std::size_t>(wrote);
+        } else {
+            pending = wrote < 0 ? static_cast<std::int32_t>(-wrote) : no_progress;
         }
     }
     out.end = 0;
@@ -220,10 +228,10 @@ void write_line(std::int32_t answer) {
 }
 
 // Stops the program with the run-time error line for the pending error and
-// returns the exit status.
+// returns the exit status. Nothing of an answer can be waiting in the output
+// buffer here: the only errors after the answer are failures to write it.
 int halt(Where where) {
     std::int32_t code = pending;
-    flush();
     std::array<char, 40> line{};
     int size = std::snprintf(line.data(), line.size(), "Runtime error %03d at %s.\r\n",
                              static_cast<int>(code), locations[static_cast<std::size_t>(where)]);

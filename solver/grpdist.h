@@ -11,7 +11,8 @@ namespace grpdist {
 // Where the solver reads its input and writes its output: the process's
 // standard input and output, or whatever a test or a fuzzer puts in their
 // place. Each transfer moves at most `size` bytes and returns how many it
-// moved, 0 for the end of input, or a negated system error code.
+// moved or a negated system error code. A read of 0 bytes is the end of
+// input; a write of 0 bytes is taken for a failure.
 struct Console {
     long (*read)(void* context, unsigned char* data, std::size_t size);
     long (*write)(void* context, const unsigned char* data, std::size_t size);

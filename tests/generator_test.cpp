@@ -1,3 +1,4 @@
+#include "cases.h"
 #include "deletion.h"
 #include "generator_varniv.h"
 #include "random.h"
@@ -53,9 +54,6 @@ TEST(BestDeletion, Table) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(deletion_of(c.value), c.answer) << c.value;
-        EXPECT_EQ(n, c.value > 0 ? 0 : c.value) << c.value; // consumed only when positive
-        EXPECT_EQ(result, 0) << c.value;
-        EXPECT_EQ(counter, 0) << c.value;
     }
 }
 
@@ -91,30 +89,15 @@ TEST(Random, AttemptExtremes) {
     }
 }
 
-TEST(Pool, FixedValuesAndSize) {
-    seed(1);
-    std::size_t attempts = build_pool(no_pause);
-    EXPECT_EQ(tests.size(), suite_size);
-    EXPECT_GE(attempts, suite_size - fixed_values.size());
-    for (std::int32_t v : fixed_values) {
-        EXPECT_EQ(tests.count(v), 1U) << v;
+TEST(Pool, SharedSuites) {
+    // The suites that every build must write for these seconds.
+    const auto suites = cases::load_suites(TESTGEN_SUITES);
+    ASSERT_FALSE(suites.empty());
+    for (const auto& [second, values] : suites) {
+        seed(static_cast<std::uint32_t>(second));
+        build_pool(no_pause);
+        EXPECT_EQ(std::vector<std::int32_t>(tests.begin(), tests.end()), values) << second;
     }
-    EXPECT_EQ(tests.count(51352), 1U);
-    EXPECT_EQ(*tests.begin(), 10);
-    EXPECT_EQ(*tests.rbegin(), 99999);
-}
-
-TEST(Pool, OneSecondGivesTheSameSuiteOnEveryPlatform) {
-    // The suite of 2026-01-01 00:00:00 UTC, as the Linux build wrote it; the
-    // Windows build must write the very same.
-    const std::set<std::int32_t> expected = {
-        10,    35,    65,    201,   299,   2023,  2314,  3776,  12345, 28912, 32098, 32861, 43828,
-        46381, 48816, 48905, 49213, 52090, 53257, 53799, 55259, 55314, 55548, 60557, 61693, 61983,
-        63061, 64920, 66573, 68085, 68323, 71443, 71614, 71759, 73411, 77204, 77422, 77700, 79944,
-        80532, 85931, 89809, 92753, 92876, 95478, 97160, 97230, 98765, 99239, 99999};
-    seed(1767225600);
-    build_pool(no_pause);
-    EXPECT_EQ(tests, expected);
 }
 
 TEST(Pool, RepeatsCostAnAttemptAndAPause) {

@@ -1,11 +1,13 @@
 // grpdist against what Linux can do to its standard streams: closed, a
-// directory, a full device, a reader gone, a keyboard break.
+// directory, a full device, a reader gone, a write that stalls, streams in
+// non-blocking mode, a keyboard break.
 #include "program.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -110,6 +112,39 @@ TEST(GrpdistStreams, FailedWritesAreReported) {
     Pipe out;
     close(out.read);
     EXPECT_EQ(status_of(start({open_input("5 0 4 4"), out.write})), 32);
+}
+
+TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
+    auto dir = testing_support::fresh_folder();
+    auto outcome =
+        testing_support::run(GRPDIST, {}, "5 0 4 4", dir,
+                             {"LD_PRELOAD=" STALLED_WRITE_LIBRARY, "STALLED_WRITE_FROM=1",
+                              "ASAN_OPTIONS=verify_asan_link_order=0"});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(outcome.status, 5);
+    EXPECT_EQ(outcome.out, ""); // the error line stalls too
+}
+
+TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
+    // Input arrives slowly on a non-blocking pipe, and the output pipe is
+    // full when grpdist comes to write; it must wait for both.
+    Pipe in;
+    Pipe out;
+    ASSERT_EQ(fcntl(in.read, F_SETFL, O_NONBLOCK), 0);
+    ASSERT_EQ(fcntl(out.write, F_SETFL, O_NONBLOCK), 0);
+    const int size = fcntl(out.write, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(size, 0);
+    const std::string filler(static_cast<std::size_t>(size), 'x');
+    ASSERT_EQ(write(out.write, filler.data(), filler.size()), size);
+    pid_t pid = start({in.read, out.write});
+    for (const char* part : {"5 3\n2 1 2\n", "2 2 3\n2 3 4\n", "1 4"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(write(in.write, part, std::strlen(part)), 0);
+    }
+    close(in.write);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(drain(out.read), filler + "2\r\n");
+    EXPECT_EQ(status_of(pid), 0);
 }
 
 TEST(GrpdistStreams, OneByteAtATimeThroughAPipe) {

@@ -19,7 +19,8 @@ struct MemoryConsole {
     std::size_t chunk = 1 << 20; // the most bytes one read delivers
     bool device = false;
     long read_error = 0;                // a system code that reading fails with at the end of input
-    long write_error = 0;               // a system code that the first write fails with
+    bool write_fails = false;           // whether the first write fails
+    long write_error = 0;               // what it returns then, negated: a system code, or 0
     std::size_t most_written = 1 << 20; // the most bytes one write takes
     std::size_t at = 0;
     std::string output;
@@ -37,10 +38,9 @@ struct MemoryConsole {
 
     static long write(void* context, const unsigned char* data, std::size_t size) {
         auto& c = *static_cast<MemoryConsole*>(context);
-        if (c.write_error != 0) {
-            long code = c.write_error;
-            c.write_error = 0;
-            return -code;
+        if (c.write_fails) {
+            c.write_fails = false;
+            return -c.write_error;
         }
         std::size_t count = std::min(size, c.most_written);
         c.output.append(reinterpret_cast<const char*>(data), count);

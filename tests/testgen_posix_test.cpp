@@ -1,6 +1,13 @@
 // testgen where only Linux has the means to test it: a clock stopped at a
-// chosen second, and files that the system refuses.
+// chosen second, files that the system refuses or that stall, the umask,
+// and the real pause.
+#include "generator_varniv.h"
+#include "random.h"
 #include "suite.h"
+
+#include <chrono>
+
+#include <sys/stat.h>
 
 using namespace suite;
 
@@ -54,4 +61,51 @@ TEST(TestgenClock, OneSecondOneSuite) {
     for (const auto& dir : {first, again, later}) {
         fs::remove_all(dir);
     }
+}
+
+TEST(TestgenFaults, AWriteThatMovesNothingIsAnIOError) {
+    auto dir = testing_support::fresh_folder();
+    auto outcome =
+        testing_support::run(TESTGEN, {}, "", dir,
+                             {"LD_PRELOAD=" STALLED_WRITE_LIBRARY, "STALLED_WRITE_FROM=3",
+                              "ASAN_OPTIONS=verify_asan_link_order=0"});
+    EXPECT_EQ(outcome.status, 1);
+    std::string expected;
+    for (int i = 1; i <= 50; ++i) {
+        expected += "testgen: " + name_of(i) + ": Input/output error\n";
+    }
+    EXPECT_EQ(outcome.err, expected);
+    fs::remove_all(dir);
+}
+
+TEST(TestgenFiles, PermissionsFollowTheUmask) {
+    auto dir = testing_support::fresh_folder();
+    mode_t old = umask(002);
+    auto outcome = testing_support::run(TESTGEN, {}, "", dir);
+    umask(old);
+    EXPECT_EQ(outcome.status, 0);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::group_write |
+                                                    fs::perms::others_read)
+            << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 50);
+    fs::remove_all(dir);
+}
+
+TEST(TestgenClock, EveryAttemptPausesTenMilliseconds) {
+    // The attempts that the second takes, counted in this process, give a
+    // lower bound for the run; the upper bound is the benchmark's business.
+    const std::uint32_t second = 1766304000;
+    testgen::seed(second);
+    const std::size_t attempts = testgen::build_pool([] {});
+    auto dir = testing_support::fresh_folder();
+    auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(testgen_at(dir, std::to_string(second)).status, 0);
+    auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_GE(took, attempts * std::chrono::milliseconds(10)) << attempts << " attempts";
+    fs::remove_all(dir);
 }

@@ -1,0 +1,31 @@
+// The end-to-end expectations, kept as data that every platform's runner
+// reads: grpdist's cases (grpdist-cases.txt) and testgen's suites for fixed
+// seconds (testgen-suites.txt).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cases {
+
+struct Case {
+    int line;           // where the case starts in its file
+    std::string input;  // the bytes of standard input
+    int status;         // the exit status
+    std::string output; // the bytes of standard output
+};
+
+// The cases of a file in grpdist's case format; throws std::runtime_error,
+// naming the line, on anything it cannot read.
+std::vector<Case> load(const std::string& path);
+
+// Seconds since 1970 and, for each, the 50 values of its suite in
+// ascending order; throws like load.
+std::map<std::uint64_t, std::vector<std::int32_t>> load_suites(const std::string& path);
+
+// `bytes` as a quoted string in the files' own escapes, for messages.
+std::string shown(const std::string& bytes);
+
+} // namespace cases
