@@ -1,5 +1,6 @@
-// What a testgen run costs besides its pauses: the pool with the real
-// 10 ms pause, set against the pauses alone, and the writing of the files.
+// What a testgen run costs besides its pauses, and how close the pauses come
+// to 10 ms: the pool with the real pause, set against the pauses alone; the
+// whole run against its attempts times 10 ms; the writing of the files.
 #include "generator_varniv.h"
 #include "platform.h"
 #include "random.h"
@@ -7,27 +8,85 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 void no_pause() {}
+
+// The pauses of the current pool, timed one by one.
+double paused = 0;
+void timed_pause() {
+    auto start = Clock::now();
+    testgen::platform::pause();
+    paused += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Whether a whole run came out longer than its pauses allow: 1 % over
+// attempts times 10 ms, plus 10 ms for everything else.
+bool over_budget = false;
 
 void PoolWithPauses(benchmark::State& state) {
     std::uint32_t second = 1766304000;
     double attempts = 0;
     double seconds = 0;
+    paused = 0;
     for (auto _ : state) {
         testgen::seed(second++);
-        auto start = std::chrono::steady_clock::now();
-        attempts += static_cast<double>(testgen::build_pool(testgen::platform::pause));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        testgen::platform::Pacing pacing;
+        auto start = Clock::now();
+        attempts += static_cast<double>(testgen::build_pool(timed_pause));
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
+    state.counters["mean_pause_ms"] = paused / attempts * 1000;
     // Wall time over 10 ms per attempt: 1.00 would be the pauses and nothing else.
     state.counters["vs_pauses"] = seconds / (attempts * 0.010);
 }
 BENCHMARK(PoolWithPauses)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Runs as a user does, each in an empty folder. (Rewriting the files of an
+// earlier suite costs more on some file systems, which make sure that a
+// truncated file's new data reaches the disk; WriteSuite shows that.)
+void WholeRun(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "testgen-bench-run";
+    std::filesystem::create_directories(dir);
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::uint32_t second = 1766304000;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            std::filesystem::remove(entry.path());
+        }
+        state.ResumeTiming();
+        testgen::seed(second);
+        double attempts = static_cast<double>(testgen::build_pool(no_pause));
+        setenv("SOURCE_DATE_EPOCH", std::to_string(second++).c_str(), 1);
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(testgen::run());
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double budget = attempts * 0.010 * 1.01 + 0.010;
+        worst = std::max(worst, seconds / budget);
+        if (seconds > budget) {
+            over_budget = true;
+            (void)std::fprintf(stderr, "second %u: %.1f ms for %.0f attempts, over %.1f ms\n",
+                               second - 1, seconds * 1000, attempts, budget * 1000);
+        }
+    }
+    unsetenv("SOURCE_DATE_EPOCH");
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    // The longest run against its budget: at most 1.00 passes.
+    state.counters["vs_budget"] = worst;
+}
+BENCHMARK(WholeRun)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void PoolWithoutPauses(benchmark::State& state) {
     std::uint32_t second = 1766304000;
@@ -55,4 +114,9 @@ BENCHMARK(WriteSuite)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return over_budget ? 1 : 0;
+}

@@ -1,9 +1,11 @@
 #include "generator_varniv.h"
 
+#include "clock.h"
 #include "platform.h"
 #include "random.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace testgen {
@@ -109,8 +111,22 @@ int write_suite() {
 
 int run() noexcept {
     try {
-        seed(platform::clock_seconds());
-        build_pool(platform::pause);
+        // SOURCE_DATE_EPOCH names the second to use in place of the clock's,
+        // so that an earlier suite can be written again.
+        std::uint64_t second = 0;
+        const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+        if (fixed == nullptr) {
+            second = static_cast<std::uint64_t>(platform::clock_seconds());
+        } else if (!parse_seconds(fixed, second)) {
+            (void)std::fprintf(
+                stderr, "testgen: SOURCE_DATE_EPOCH: not a count of seconds: \"%s\"\n", fixed);
+            return 1;
+        }
+        seed(static_cast<std::uint32_t>(second)); // the low 32 bits
+        {
+            platform::Pacing pacing;
+            build_pool(platform::pause);
+        }
         return write_suite();
     } catch (const std::bad_alloc&) {
         (void)std::fputs("testgen: out of memory\n", stderr);

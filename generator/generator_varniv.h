@@ -47,7 +47,8 @@ std::size_t build_pool(void (*pause)());
 // written. Returns the exit status: 0, or 1 after any failure.
 int write_suite();
 
-// The whole program: seeds from the clock, builds the pool, writes the suite.
+// The whole program: seeds from the clock (or from SOURCE_DATE_EPOCH),
+// builds the pool, writes the suite.
 int run() noexcept;
 
 } // namespace testgen

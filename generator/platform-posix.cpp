@@ -5,17 +5,54 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace testgen::platform {
 
-std::uint32_t clock_seconds() {
-    return static_cast<std::uint32_t>(std::time(nullptr));
+namespace {
+
+constexpr std::int64_t nanoseconds = 1000000000;
+
+std::int64_t monotonic_now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * nanoseconds + now.tv_nsec;
+}
+
+} // namespace
+
+std::int64_t clock_seconds() {
+    // The build asks for a 64-bit time_t on 32-bit systems too.
+    static_assert(sizeof(time_t) == 8);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+// The kernel may let a sleep run on by its timer slack, 50 microseconds by
+// default; one nanosecond keeps that out of the pauses.
+Pacing::Pacing() : saved_(static_cast<unsigned long>(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0))) {
+    (void)prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+}
+
+Pacing::~Pacing() {
+    (void)prctl(PR_SET_TIMERSLACK, saved_, 0, 0, 0);
 }
 
 void pause() {
-    timespec left{0, 10L * 1000 * 1000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    // A sleep ends later than asked by the time the system takes to wake
+    // us, often 1 to 2 per cent of 10 ms. So we sleep until shortly before
+    // the end and wait out the last 200 microseconds on the clock itself:
+    // every pause is at least 10 ms and hardly more.
+    constexpr std::int64_t length = 10000000;
+    constexpr std::int64_t watched = 200000;
+    const std::int64_t end = monotonic_now() + length;
+    const timespec wake{static_cast<time_t>((end - watched) / nanoseconds),
+                        static_cast<long>((end - watched) % nanoseconds)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+    while (monotonic_now() < end) {
     }
 }
 

@@ -1,8 +1,10 @@
 #include "platform.h"
 
-#include <ctime>
+#include "clock.h"
 
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace testgen::platform {
 
@@ -24,12 +26,36 @@ std::string reason_for(DWORD code) {
 
 } // namespace
 
-std::uint32_t clock_seconds() {
-    return static_cast<std::uint32_t>(std::time(nullptr));
+std::int64_t clock_seconds() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return seconds_since_1970(static_cast<std::uint64_t>(now.dwHighDateTime) << 32U |
+                              now.dwLowDateTime);
+}
+
+// Sleep counts in scheduler ticks, often 15.6 ms, unless the timer is asked
+// for a resolution of 1 ms.
+Pacing::Pacing() : saved_(timeBeginPeriod(1) == TIMERR_NOERROR ? 1 : 0) {}
+
+Pacing::~Pacing() {
+    if (saved_ != 0) {
+        timeEndPeriod(1);
+    }
 }
 
 void pause() {
+    // Sleep may end up to a tick early; the performance counter tells
+    // whether the full 10 ms have passed.
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER start{};
+    LARGE_INTEGER now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const LONGLONG end = start.QuadPart + frequency.QuadPart / 100;
     Sleep(10);
+    for (QueryPerformanceCounter(&now); now.QuadPart < end; QueryPerformanceCounter(&now)) {
+        Sleep(1);
+    }
 }
 
 bool write_file(const std::string& name, const std::string& bytes, std::string& reason) {

@@ -7,10 +7,26 @@
 
 namespace testgen::platform {
 
-// The calendar time in whole seconds.
-std::uint32_t clock_seconds();
+// The calendar time in whole seconds since 1970-01-01 00:00:00 UTC, read
+// as 64 bits on every build so that it goes on past 2038.
+std::int64_t clock_seconds();
 
-// Waits 10 milliseconds.
+// While it lives, the system's timers are as fine as it can make them, so
+// that pauses of 10 milliseconds come out close to that.
+class Pacing {
+  public:
+    Pacing();
+    ~Pacing();
+    Pacing(const Pacing&) = delete;
+    Pacing(Pacing&&) = delete;
+    Pacing& operator=(const Pacing&) = delete;
+    Pacing& operator=(Pacing&&) = delete;
+
+  private:
+    unsigned long saved_ = 0;
+};
+
+// Waits at least 10 milliseconds, and as little more as the system allows.
 void pause();
 
 // Creates or truncates the file `name` in the current directory and writes

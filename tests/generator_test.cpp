@@ -1,4 +1,5 @@
 #include "cases.h"
+#include "clock.h"
 #include "deletion.h"
 #include "generator_varniv.h"
 #include "random.h"
@@ -62,6 +63,59 @@ TEST(BestDeletion, EveryValueOfTheSuiteRange) {
         std::int32_t answer = deletion_of(value);
         ASSERT_EQ(answer, plain_deletion(value)) << value;
         ASSERT_EQ(std::to_string(answer).size() + 1, std::to_string(value).size()) << value;
+    }
+}
+
+TEST(Clock, WindowsFileTimes) {
+    struct Case {
+        std::uint64_t file_time; // 100 ns since 1601
+        std::int64_t seconds;    // since 1970
+    };
+    constexpr std::uint64_t epoch = 116444736000000000; // 1970-01-01 in a file time
+    const Case cases[] = {
+        {epoch, 0},
+        {epoch + 9999999, 0},
+        {epoch + 10000000, 1},
+        {epoch - 10000000, -1},
+        {epoch + 17672256000000000, 1767225600},              // 2026-01-01
+        {epoch + 21474836470000000, 2147483647},              // 2038-01-19 03:14:07
+        {epoch + 21474836480000000, 2147483648},              // a second later
+        {epoch + 42949672970000000, 4294967297},              // 2106, past 32 bits
+        {0, -11644473600},                                    // 1601
+        {18446744073709551615U, 1844674407370 - 11644473600}, // the last file time
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seconds_since_1970(c.file_time), c.seconds) << c.file_time;
+    }
+}
+
+TEST(Clock, SecondsFromTheEnvironment) {
+    struct Case {
+        const char* text;
+        bool valid;
+        std::uint64_t seconds;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"1767225600", true, 1767225600},
+        {"007", true, 7},
+        {"18446744073709551615", true, 18446744073709551615U},
+        // not a count of seconds
+        {"", false, 0},
+        {"18446744073709551616", false, 0},
+        {"99999999999999999999", false, 0},
+        {"-1", false, 0},
+        {"+1", false, 0},
+        {"12x", false, 0},
+        {" 12", false, 0},
+        {"12 ", false, 0},
+        {"1.5", false, 0},
+        {"0x10", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t seconds = 12345;
+        EXPECT_EQ(parse_seconds(c.text, seconds), c.valid) << '"' << c.text << '"';
+        EXPECT_EQ(seconds, c.valid ? c.seconds : 12345) << '"' << c.text << '"';
     }
 }
 

@@ -34,10 +34,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
         argv.push_back(w.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> vars(env.begin(), env.end());
-    for (char** e = environ; *e != nullptr; ++e) {
-        vars.emplace_back(*e);
-    }
+    std::vector<std::string> vars = environment(env, environ);
     std::vector<char*> envp;
     envp.reserve(vars.size() + 1);
     for (auto& v : vars) {

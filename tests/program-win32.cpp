@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -55,9 +56,26 @@ std::filesystem::path fresh_folder() {
 Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& input, const std::filesystem::path& dir,
             const std::vector<std::string>& env) {
-    if (!env.empty()) {
-        throw std::runtime_error("no environment of its own for a program here");
+    // The child's environment block: NAME=value strings, each ended by a
+    // NUL, and one more NUL at the end.
+    std::vector<std::string> inherited_strings;
+    if (char* block = GetEnvironmentStringsA(); block != nullptr) {
+        for (const char* e = block; *e != '\0'; e += std::strlen(e) + 1) {
+            inherited_strings.emplace_back(e);
+        }
+        FreeEnvironmentStringsA(block);
     }
+    std::vector<const char*> inherited;
+    for (const auto& e : inherited_strings) {
+        inherited.push_back(e.c_str());
+    }
+    inherited.push_back(nullptr);
+    std::string environment_block;
+    for (const auto& e : environment(env, inherited.data())) {
+        environment_block += e;
+        environment_block += '\0';
+    }
+    environment_block += '\0';
     auto io = fresh_folder();
     std::ofstream(io / "in", std::ios::binary) << input;
 
@@ -73,8 +91,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
     start.hStdError = inheritable(io / "err", GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION child{};
     std::string folder = dir.string();
-    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  folder.c_str(), &start, &child);
+    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0,
+                                  environment_block.data(), folder.c_str(), &start, &child);
     CloseHandle(start.hStdInput);
     CloseHandle(start.hStdOutput);
     CloseHandle(start.hStdError);

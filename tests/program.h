@@ -14,7 +14,8 @@ struct Outcome {
 };
 
 // Runs `program` with `args` in `dir`, with `input` as its standard input
-// and `env` (NAME=value entries) added to the environment.
+// and the environment changed by `env`: a NAME=value entry sets NAME, a
+// bare NAME removes it.
 Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& input, const std::filesystem::path& dir,
             const std::vector<std::string>& env = {});
@@ -23,5 +24,10 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
 std::filesystem::path fresh_folder();
 
 std::string read_file(const std::filesystem::path& path);
+
+// The entries of `inherited` (ended by a null pointer) changed by `changes`
+// as run() describes.
+std::vector<std::string> environment(const std::vector<std::string>& changes,
+                                     const char* const* inherited);
 
 } // namespace testing_support

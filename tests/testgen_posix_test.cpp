@@ -1,6 +1,7 @@
 // testgen where only Linux has the means to test it: a clock stopped at a
 // chosen second, files that the system refuses or that stall, the umask,
 // and the real pause.
+#include "cases.h"
 #include "generator_varniv.h"
 #include "random.h"
 #include "suite.h"
@@ -14,11 +15,10 @@ using namespace suite;
 namespace {
 
 // Runs testgen with the clock stopped at `second`.
-testing_support::Outcome testgen_at(const fs::path& dir, const std::string& second,
-                                    const std::vector<std::string>& args = {}) {
-    return testing_support::run(TESTGEN, args, "", dir,
+testing_support::Outcome testgen_at(const fs::path& dir, const std::string& second) {
+    return testing_support::run(TESTGEN, {}, "", dir,
                                 {"LD_PRELOAD=" FIXED_CLOCK_LIBRARY, "FIXED_CLOCK=" + second,
-                                 "ASAN_OPTIONS=verify_asan_link_order=0"});
+                                 "SOURCE_DATE_EPOCH", "ASAN_OPTIONS=verify_asan_link_order=0"});
 }
 
 } // namespace
@@ -46,19 +46,19 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
     fs::remove_all(dir);
 }
 
-TEST(TestgenClock, OneSecondOneSuite) {
-    // Arguments change nothing, and the clock's second decides the suite.
-    auto first = testing_support::fresh_folder();
-    auto again = testing_support::fresh_folder();
-    auto later = testing_support::fresh_folder();
-    EXPECT_EQ(testgen_at(first, "1766304000").status, 0);
-    EXPECT_EQ(testgen_at(again, "1766304000", {"-h", "Varns.test.99"}).status, 0);
-    EXPECT_EQ(testgen_at(later, "1766304001").status, 0);
-    Folder suite = contents(first);
-    check_suite(suite);
-    EXPECT_EQ(contents(again), suite);
-    EXPECT_NE(contents(later), suite);
-    for (const auto& dir : {first, again, later}) {
+TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
+    // The clock read as 64 bits: seconds past 2038 and past 2^32 seed with
+    // their low 32 bits on 32-bit builds too.
+    const auto suites = cases::load_suites(TESTGEN_SUITES);
+    ASSERT_FALSE(suites.empty());
+    for (const auto& [second, values] : suites) {
+        auto dir = testing_support::fresh_folder();
+        EXPECT_EQ(testgen_at(dir, std::to_string(second)).status, 0) << second;
+        Folder expected;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            expected[name_of(static_cast<int>(i) + 1)] = file_for(values[i]);
+        }
+        EXPECT_EQ(contents(dir), expected) << second;
         fs::remove_all(dir);
     }
 }
@@ -104,7 +104,10 @@ TEST(TestgenClock, EveryAttemptPausesTenMilliseconds) {
     const std::size_t attempts = testgen::build_pool([] {});
     auto dir = testing_support::fresh_folder();
     auto began = std::chrono::steady_clock::now();
-    EXPECT_EQ(testgen_at(dir, std::to_string(second)).status, 0);
+    EXPECT_EQ(
+        testing_support::run(TESTGEN, {}, "", dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)})
+            .status,
+        0);
     auto took = std::chrono::steady_clock::now() - began;
     EXPECT_GE(took, attempts * std::chrono::milliseconds(10)) << attempts << " attempts";
     fs::remove_all(dir);

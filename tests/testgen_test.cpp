@@ -1,4 +1,5 @@
 // testgen as its users run it, in a folder of its own.
+#include "cases.h"
 #include "suite.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@ using namespace suite;
 
 namespace {
 
-testing_support::Outcome testgen(const fs::path& dir) {
-    return testing_support::run(TESTGEN, {}, "", dir);
+testing_support::Outcome testgen(const fs::path& dir, const std::vector<std::string>& env = {},
+                                 const std::vector<std::string>& args = {}) {
+    return testing_support::run(TESTGEN, args, "", dir, env);
 }
 
 } // namespace
@@ -54,4 +56,39 @@ TEST(Testgen, RewritesOldFilesAndTouchesNoOther) {
         EXPECT_EQ(read_file(dir / name), junk) << name;
     }
     fs::remove_all(dir);
+}
+
+TEST(Testgen, SourceDateEpochGivesTheSharedSuites) {
+    // Each second's suite, file by file; arguments change nothing.
+    const auto suites = cases::load_suites(TESTGEN_SUITES);
+    ASSERT_FALSE(suites.empty());
+    for (const auto& [second, values] : suites) {
+        auto dir = fresh_folder();
+        auto outcome =
+            testgen(dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)}, {"-h", "Varns.test.99"});
+        EXPECT_EQ(outcome.status, 0) << second;
+        EXPECT_EQ(outcome.out + outcome.err, "") << second;
+        Folder expected;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            expected[name_of(static_cast<int>(i) + 1)] = file_for(values[i]);
+        }
+        EXPECT_EQ(contents(dir), expected) << second;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(Testgen, SourceDateEpochMustBeACountOfSeconds) {
+    for (const char* value : {"", "12x", "-1", "+5", " 7", "18446744073709551616"}) {
+        auto dir = fresh_folder();
+        auto outcome = testgen(dir, {std::string("SOURCE_DATE_EPOCH=") + value});
+        EXPECT_EQ(outcome.status, 1) << value;
+        EXPECT_EQ(outcome.out, "") << value;
+        std::string message =
+            "testgen: SOURCE_DATE_EPOCH: not a count of seconds: \"" + std::string(value) + "\"";
+        // The Windows runtime writes standard error in text mode.
+        EXPECT_TRUE(outcome.err == message + "\n" || outcome.err == message + "\r\n")
+            << outcome.err;
+        EXPECT_TRUE(contents(dir).empty()) << value;
+        fs::remove_all(dir);
+    }
 }
