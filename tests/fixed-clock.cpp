@@ -17,6 +17,7 @@ const char* const real_name = "clock_gettime";
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int clock_gettime(clockid_t clock, timespec* now) {
     if (clock != CLOCK_REALTIME) {
         static auto* real =

@@ -1,6 +1,7 @@
 // grpdist against what Linux can do to its standard streams: closed, a
 // directory, a full device, a reader gone, a write that stalls, streams in
 // non-blocking mode, a keyboard break.
+#include "cases.h"
 #include "program.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -24,6 +26,13 @@ struct Streams {
 
 // Starts grpdist on the given descriptors, which it closes in the parent.
 pid_t start(Streams s) {
+    std::vector<std::string> words = testing_support::launcher();
+    words.emplace_back(GRPDIST);
+    std::vector<char*> argv;
+    for (auto& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         if (s.in < 0) {
@@ -36,7 +45,7 @@ pid_t start(Streams s) {
         } else {
             dup2(s.out, 1);
         }
-        execl(GRPDIST, GRPDIST, static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     for (int fd : {s.in, s.out}) {
@@ -147,39 +156,46 @@ TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
     EXPECT_EQ(status_of(pid), 0);
 }
 
-TEST(GrpdistStreams, OneByteAtATimeThroughAPipe) {
-    Pipe in;
-    Pipe out;
-    pid_t pid = start({in.read, out.write});
-    for (char c : std::string("5 3\n2 1 2\n2 2 3\n2 3 4\n1 4")) {
-        ASSERT_EQ(write(in.write, &c, 1), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+TEST(GrpdistStreams, SharedCasesOneByteAtATimeThroughAPipe) {
+    // grpdist may stop reading before the input ends, and the pipe then
+    // refuses the rest.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    const auto all = cases::load(GRPDIST_CASES);
+    ASSERT_FALSE(all.empty());
+    for (const auto& c : all) {
+        Pipe in;
+        Pipe out;
+        pid_t pid = start({in.read, out.write});
+        for (char byte : c.input) {
+            if (write(in.write, &byte, 1) != 1) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        close(in.write);
+        EXPECT_EQ(cases::shown(drain(out.read)), cases::shown(c.output)) << "line " << c.line;
+        EXPECT_EQ(status_of(pid), c.status) << "line " << c.line;
     }
-    close(in.write);
-    EXPECT_EQ(drain(out.read), "2\r\n");
-    EXPECT_EQ(status_of(pid), 0);
 }
 
 TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255) {
     Pipe in;
     Pipe out;
     pid_t pid = start({in.read, out.write});
-    // Wait until grpdist has taken over SIGINT, as /proc tells.
-    const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
-    bool caught = false;
-    for (int i = 0; i < 500 && !caught; ++i) {
-        std::ifstream file(status_file);
-        std::string line;
-        while (std::getline(file, line)) {
-            if (line.rfind("SigCgt:", 0) == 0) {
-                caught = (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1) & 1U) != 0;
-            }
-        }
-        if (!caught) {
+    // Wait until grpdist waits for input, as /proc tells: by then it has
+    // taken over SIGINT. (Under an emulator the handler shows from the
+    // start, so that alone would not do.)
+    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    bool reading = false;
+    for (int i = 0; i < 1000 && !reading; ++i) {
+        std::string where;
+        std::ifstream(wchan) >> where;
+        reading = where.find("pipe") != std::string::npos;
+        if (!reading) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    ASSERT_TRUE(caught);
+    ASSERT_TRUE(reading);
     kill(pid, SIGINT);
     EXPECT_EQ(status_of(pid), 255);
     EXPECT_EQ(drain(out.read), "");

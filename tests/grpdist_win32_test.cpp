@@ -1,5 +1,7 @@
 // grpdist on Windows pipes: the writer's end closing is the end of input,
-// and a reader gone is a failed write.
+// and a reader gone is a failed write; and a Ctrl-C on its console.
+#include "cases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,14 +70,74 @@ Run grpdist(const std::string& input, bool reader_gone) {
 } // namespace
 
 TEST(GrpdistPipes, ClosedWriterEndsTheInput) {
-    auto run = grpdist("5 3\n2 1 2\n2 2 3\n2 3 4\n1 4", false);
-    EXPECT_EQ(run.out, "2\r\n");
-    EXPECT_EQ(run.status, 0U);
-    run = grpdist("5 1 3 7", false);
-    EXPECT_EQ(run.out, "0\r\n");
-    EXPECT_EQ(run.status, 0U);
+    const auto all = cases::load(GRPDIST_CASES);
+    ASSERT_FALSE(all.empty());
+    for (const auto& c : all) {
+        auto run = grpdist(c.input, false);
+        EXPECT_EQ(cases::shown(run.out), cases::shown(c.output)) << "line " << c.line;
+        EXPECT_EQ(run.status, static_cast<DWORD>(c.status)) << "line " << c.line;
+    }
 }
 
 TEST(GrpdistPipes, ReaderGoneIsAFailedWrite) {
     EXPECT_EQ(grpdist("5 0 4 4", true).status, static_cast<DWORD>(ERROR_NO_DATA));
+}
+
+namespace {
+
+// The test's own answer to console events: it goes on, and so can see what
+// the event did to grpdist.
+BOOL WINAPI carry_on(DWORD /*event*/) {
+    return TRUE;
+}
+
+} // namespace
+
+TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
+    // Started from a test runner, this process may have no console of its
+    // own, and then no event can be sent; a fresh one is shared with
+    // grpdist.
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    ASSERT_TRUE(SetConsoleCtrlHandler(carry_on, TRUE));
+    Pipe in(true);
+    Pipe out(false);
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = in.read;
+    start.hStdOutput = out.write;
+    start.hStdError = out.write;
+    PROCESS_INFORMATION child{};
+    std::string line = "\"" GRPDIST "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &start, &child));
+    CloseHandle(out.write);
+    // An event that came before grpdist has set up its handling would end
+    // it with status 0; once it has read the first bytes, it has.
+    DWORD wrote = 0;
+    ASSERT_TRUE(WriteFile(in.write, "5 ", 2, &wrote, nullptr));
+    DWORD waiting = 1;
+    for (int i = 0; i < 1000 && waiting > 0; ++i) {
+        ASSERT_TRUE(PeekNamedPipe(in.read, nullptr, 0, nullptr, &waiting, nullptr));
+        if (waiting > 0) {
+            Sleep(10);
+        }
+    }
+    ASSERT_EQ(waiting, 0U);
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    ASSERT_EQ(WaitForSingleObject(child.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    EXPECT_EQ(status, 255U);
+    std::string output;
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        output.append(buffer, got);
+    }
+    EXPECT_EQ(output, "");
+    for (HANDLE h : {in.read, in.write, out.read, child.hThread, child.hProcess}) {
+        CloseHandle(h);
+    }
 }

@@ -1,7 +1,10 @@
 #include "program.h"
 
+#include "launcher.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -9,6 +12,19 @@
 #include <unistd.h>
 
 namespace testing_support {
+
+std::vector<std::string> launcher() {
+    const char* chosen = std::getenv("TEST_LAUNCHER");
+    if (chosen == nullptr) {
+        return built_launcher();
+    }
+    std::vector<std::string> words;
+    std::istringstream text(chosen);
+    for (std::string word; text >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
 
 std::filesystem::path fresh_folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "grpdist-test-XXXXXX").string();
@@ -26,7 +42,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
     auto io = fresh_folder();
     std::ofstream(io / "in", std::ios::binary) << input;
 
-    std::vector<std::string> words{program};
+    std::vector<std::string> words = launcher();
+    words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -51,7 +68,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
             dup2(err, 2) < 0 || chdir(dir.c_str()) != 0) {
             _exit(127);
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     Outcome outcome;

@@ -41,6 +41,10 @@ std::string quoted(const std::string& word) {
 
 } // namespace
 
+std::vector<std::string> launcher() {
+    return {};
+}
+
 std::filesystem::path fresh_folder() {
     std::random_device random;
     for (int tries = 0; tries < 100; ++tries) {

@@ -20,6 +20,10 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& input, const std::filesystem::path& dir,
             const std::vector<std::string>& env = {});
 
+// The words that start a program of this build before its path: those in
+// TEST_LAUNCHER, split at spaces, when it is set, else the build's own.
+std::vector<std::string> launcher();
+
 // A new, empty folder of its own under the system's temporary folder.
 std::filesystem::path fresh_folder();
 

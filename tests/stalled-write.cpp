@@ -6,9 +6,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
     static const char* from = std::getenv("STALLED_WRITE_FROM");
-    if (from != nullptr && fd >= std::atoi(from)) {
+    if (from != nullptr && fd >= std::strtol(from, nullptr, 10)) {
         return 0;
     }
     return syscall(SYS_write, fd, data, size);
