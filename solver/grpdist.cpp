@@ -1,17 +1,12 @@
 #include "grpdist.h"
 
+#include "kernels.h"
+
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-
-// Vector instructions wider than the baseline pay off in the shortest-path
-// pass; where the toolchain can pick them at run time, it does.
-#if defined(__x86_64__) && defined(__linux__)
-#define GRPDIST_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define GRPDIST_CLONES
-#endif
 
 namespace grpdist {
 
@@ -19,7 +14,11 @@ namespace {
 
 constexpr int max_groups = 100;
 constexpr int max_nodes = max_groups + 2;
-constexpr std::int32_t INF = 1000000;
+
+// Distances are held in bytes, with INF as 255. A finite distance is at
+// most 101 (a path through every node), so the sum of two entries is at
+// most 202 when both are finite and, added with saturation, stays INF when
+// one is not: every distance comes out exactly as in wider integers.
 
 // The number of the run-time error that rejects an instance with a group
 // count that does not fit the tables.
@@ -33,17 +32,17 @@ constexpr std::array<const char*, 9> locations = {
     "0001:01B3", "0001:01D6", "0001:0201", "0001:0230",
 };
 
-// A set of elements 0 to 255: element e is bit e mod 8 of byte e div 8.
-using ElementSet = std::array<std::uint8_t, 32>;
-
 // Node g of the overlap graph is sets[g - 1] and dist[g - 1]: nodes 1 to M
-// are the groups, M + 1 the start value and M + 2 the end value.
+// are the groups, M + 1 the start value and M + 2 the end value. The rows
+// of dist are padded for vector code, and the padding is never looked at.
 ElementSet sets[max_nodes];
-std::int32_t dist[max_nodes][max_nodes];
+alignas(32) std::uint8_t dist[max_nodes][row_size];
 
-// A text stream over the console, with a buffer of 128 bytes.
+// A text stream over the console, with a buffer of 128 bytes. The buffer
+// has room beyond them for the wide scans, which may read past the data.
+constexpr std::size_t buffer_size = 128;
 struct Stream {
-    std::array<unsigned char, 128> buffer;
+    std::array<unsigned char, buffer_size + scan_reach> buffer;
     std::size_t start;
     std::size_t end;
     bool ended;
@@ -59,21 +58,17 @@ std::int32_t pending;
 // solver also builds for machines whose data is addressed in such segments.
 static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) <= 65536);
 
-constexpr std::int32_t min(std::int32_t x, std::int32_t y) {
-    return x < y ? x : y;
-}
+// Whether the fast paths may take what they can; with false, everything
+// goes through the full reader and the plain matrix build, which the
+// differential tests compare them with.
+bool fast = true;
 
 void add(ElementSet& set, std::int32_t value) {
-    auto e = static_cast<std::uint8_t>(value); // the low 8 bits, so -1 is 255
-    set[e / 8U] = static_cast<std::uint8_t>(set[e / 8U] | (1U << (e % 8U)));
+    grpdist::add(set, static_cast<std::uint32_t>(value));
 }
 
 bool overlap(const ElementSet& x, const ElementSet& y) {
-    unsigned both = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        both |= static_cast<unsigned>(x[i] & y[i]);
-    }
-    return both != 0;
+    return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
 }
 
 // Makes a byte of input available unless the input has ended or failed.
@@ -84,7 +79,7 @@ bool fill() {
     if (in.ended || pending != 0) {
         return false;
     }
-    long got = console->read(console->context, in.buffer.data(), in.buffer.size());
+    long got = console->read(console->context, in.buffer.data(), buffer_size);
     if (got <= 0) {
         in.ended = true;
         pending = static_cast<std::int32_t>(-got);
@@ -196,6 +191,59 @@ std::int32_t read_number() {
     return value;
 }
 
+// Eight bytes from p on as one number, the first in the lowest byte, on
+// every CPU.
+std::uint64_t little_endian(const unsigned char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
+}
+
+// The fast path of the group values: what scan_wide takes, one value after
+// another, where a value is in plain decimal and ends inside the buffer.
+// One to eight digits cannot pass the range of a value, so the full
+// reader's checks have nothing to find; everything else (a sign, "$", more
+// digits, a token across the end of the buffer, the end-of-file mark) is
+// left to the full reader.
+std::int32_t scan(ElementSet& set, std::int32_t most) {
+    std::int32_t taken = scan_wide(in.buffer.data(), in.start, in.end, set, most);
+    const unsigned char* data = in.buffer.data();
+    std::size_t at = in.start;
+    for (; taken < most; ++taken) {
+        std::size_t p = at;
+        while (p < in.end && data[p] <= ' ' && data[p] != end_of_file_mark) {
+            ++p;
+        }
+        if (p >= in.end) {
+            break;
+        }
+        // Each byte of the word, less '0': 0 to 9 for a digit. A byte of
+        // 10 or more gets its top bit set by the sum; a carry out of it
+        // spoils only the bytes above it, past the first non-digit.
+        const std::uint64_t digits = little_endian(data + p) ^ 0x3030303030303030U;
+        const std::uint64_t others =
+            ((digits + 0x7676767676767676U) | digits) & 0x8080808080808080U;
+        const auto size = static_cast<unsigned>(std::countr_zero(others)) / 8U;
+        if (size == 0 || size == 8 || p + size >= in.end || data[p + size] > ' ') {
+            break;
+        }
+        // The digits moved to the top bytes, zeros in front of them, then
+        // joined in pairs, fours and eights.
+        std::uint64_t v = digits << (64U - 8U * size);
+        v = v * 10U + (v >> 8U);
+        v = ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
+             ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
+            32U;
+        grpdist::add(set, static_cast<std::uint32_t>(v));
+        at = p + size;
+    }
+    in.start = at;
+    return taken;
+}
+
 // The error that a write which moves no byte and reports no error stands
 // for: EIO, the system's code for an I/O error. Retrying it could loop for
 // ever.
@@ -248,12 +296,61 @@ int halt(Where where) {
     return code;
 }
 
-GRPDIST_CLONES void build(int nodes, std::int32_t a, std::int32_t b) {
+// Which nodes hold element e: bit n of holders[e] for node n. With few
+// elements in all, the overlaps are found element by element.
+std::array<std::uint64_t, 2> holders[256];
+static_assert(max_nodes <= 128);
+
+void join_by_elements(int nodes) {
+    for (auto& h : holders) {
+        h = {};
+    }
+    for (int n = 0; n < nodes; ++n) {
+        for (std::uint32_t word = 0; word < 4; ++word) {
+            for (std::uint64_t bits = sets[n][word]; bits != 0; bits &= bits - 1) {
+                auto e = word * 64U + static_cast<std::uint32_t>(std::countr_zero(bits));
+                holders[e][static_cast<std::size_t>(n) / 64U] |= std::uint64_t{1} << (n % 64);
+            }
+        }
+    }
+    for (int n = 0; n < nodes; ++n) {
+        std::array<std::uint64_t, 2> joined{};
+        for (std::uint32_t word = 0; word < 4; ++word) {
+            for (std::uint64_t bits = sets[n][word]; bits != 0; bits &= bits - 1) {
+                auto e = word * 64U + static_cast<std::uint32_t>(std::countr_zero(bits));
+                joined[0] |= holders[e][0];
+                joined[1] |= holders[e][1];
+            }
+        }
+        std::memset(dist[n], INF, row_size);
+        for (std::size_t half = 0; half < 2; ++half) {
+            for (std::uint64_t bits = joined[half]; bits != 0; bits &= bits - 1) {
+                dist[n][half * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = 1;
+            }
+        }
+    }
+}
+
+void join_by_overlaps(int nodes) {
     for (int i = 0; i < nodes; ++i) {
-        dist[i][i] = 0;
         for (int j = i + 1; j < nodes; ++j) {
             dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
         }
+    }
+}
+
+// `values` is how many element values the groups were given, at least the
+// number of their elements.
+void build(int nodes, std::int64_t values, std::int32_t a, std::int32_t b) {
+    // Element by element costs about as much per element held as the
+    // overlap tests cost per pair of nodes.
+    if (fast && values < nodes * nodes / 2) {
+        join_by_elements(nodes);
+    } else {
+        join_by_overlaps(nodes);
+    }
+    for (int i = 0; i < nodes; ++i) {
+        dist[i][i] = 0;
     }
     // The two ends hold one element each; joining them when only the low 8
     // bits of their values agree would skip the groups altogether.
@@ -262,23 +359,10 @@ GRPDIST_CLONES void build(int nodes, std::int32_t a, std::int32_t b) {
     dist[start][finish] = dist[finish][start] = a == b ? 1 : INF;
 }
 
-GRPDIST_CLONES void shortest_paths(int nodes) {
-    std::array<std::int32_t, max_nodes> through{};
-    for (int w = 0; w < nodes; ++w) {
-        std::memcpy(through.data(), dist[w], sizeof(dist[w]));
-        for (int i = 0; i < nodes; ++i) {
-            std::int32_t* row = dist[i];
-            const std::int32_t to_w = row[w];
-            for (int j = 0; j < nodes; ++j) {
-                row[j] = min(row[j], to_w + through[static_cast<std::size_t>(j)]);
-            }
-        }
-    }
-}
-
 } // namespace
 
-int run(const Console& c) {
+int run(const Console& c, bool exact) {
+    fast = !exact;
     console = &c;
     in.start = in.end = 0;
     in.ended = false;
@@ -297,12 +381,19 @@ int run(const Console& c) {
     for (int g = 0; g < m; ++g) {
         sets[g] = {};
     }
+    std::int64_t values = 0;
     for (int g = 0; g < m; ++g) {
         std::int32_t k = read_number();
         if (pending != 0) {
             return halt(Where::group_size);
         }
         for (std::int32_t i = 0; i < k; ++i) {
+            if (fast) {
+                i += scan(sets[g], k - i);
+                if (i == k) {
+                    break;
+                }
+            }
             if (exhausted()) {
                 add(sets[g], 0);
                 break;
@@ -313,6 +404,7 @@ int run(const Console& c) {
             }
             add(sets[g], x);
         }
+        values += k > 0 ? k : 0;
     }
     std::int32_t a = read_number();
     std::int32_t b = read_number();
@@ -325,8 +417,8 @@ int run(const Console& c) {
     add(sets[m + 1], b);
 
     const int nodes = m + 2;
-    build(nodes, a, b);
-    shortest_paths(nodes);
+    build(nodes, values, a, b);
+    shortest_paths(dist, nodes);
 
     std::int32_t d = dist[m][m + 1];
     Where where = Where::moves;

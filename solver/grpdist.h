@@ -22,7 +22,8 @@ struct Console {
 };
 
 // Runs the whole program on `console` and returns its exit status. It never
-// ends the process itself, and it may be run again.
-int run(const Console& console);
+// ends the process itself, and it may be run again. With `exact`, no fast
+// path is taken; the outcome must be the same.
+int run(const Console& console, bool exact = false);
 
 } // namespace grpdist

@@ -29,6 +29,7 @@ pid_t start(Streams s) {
     std::vector<std::string> words = testing_support::launcher();
     words.emplace_back(GRPDIST);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) {
         argv.push_back(w.data());
     }

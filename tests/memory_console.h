@@ -47,19 +47,20 @@ struct MemoryConsole {
         return static_cast<long>(count);
     }
 
-    Solved solve() {
+    // With `exact`, grpdist takes none of its fast paths.
+    Solved solve(bool exact = false) {
         at = 0;
         output.clear();
-        int status = grpdist::run(grpdist::Console{read, write, this, device});
+        int status = grpdist::run(grpdist::Console{read, write, this, device}, exact);
         return {status, output};
     }
 };
 
-inline Solved solve(const std::string& input, std::size_t chunk = 1 << 20) {
+inline Solved solve(const std::string& input, std::size_t chunk = 1 << 20, bool exact = false) {
     MemoryConsole console;
     console.input = input;
     console.chunk = chunk;
-    return console.solve();
+    return console.solve(exact);
 }
 
 } // namespace testing_support

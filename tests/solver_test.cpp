@@ -39,15 +39,18 @@ std::string chain(int groups) {
 
 } // namespace
 
-TEST(Cases, EveryReadSize) {
+TEST(Cases, EveryReadSizeWithAndWithoutTheFastPaths) {
     const auto all = cases::load(GRPDIST_CASES);
     ASSERT_FALSE(all.empty());
     for (const auto& c : all) {
         for (std::size_t chunk : chunks) {
-            auto got = solve(c.input, chunk);
-            EXPECT_EQ(cases::shown(got.output), cases::shown(c.output))
-                << "line " << c.line << ", reads of " << chunk;
-            EXPECT_EQ(got.status, c.status) << "line " << c.line << ", reads of " << chunk;
+            for (bool exact : {false, true}) {
+                auto got = solve(c.input, chunk, exact);
+                EXPECT_EQ(cases::shown(got.output), cases::shown(c.output))
+                    << "line " << c.line << ", reads of " << chunk << (exact ? ", exact" : "");
+                EXPECT_EQ(got.status, c.status)
+                    << "line " << c.line << ", reads of " << chunk << (exact ? ", exact" : "");
+            }
         }
     }
 }

@@ -1,0 +1,47 @@
+// The parts of grpdist whose cost grows fastest with the input, kept apart
+// so that each CPU gets the version that suits it: kernels-x86_64.cpp with
+// SSE2 and AVX2, kernels-generic.cpp in plain C++ for every other.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace grpdist {
+
+// A set of elements 0 to 255: element e is bit e mod 64 of word e div 64,
+// so that an overlap test takes four operations.
+using ElementSet = std::array<std::uint64_t, 4>;
+
+inline void add(ElementSet& set, std::uint32_t value) {
+    const std::uint32_t e = value & 255U; // the low 8 bits, so -1 is 255
+    set[e / 64U] |= std::uint64_t{1} << (e % 64U);
+}
+
+// Each row of the matrix has this many entries, the first `nodes` of them
+// used; the rest are padding that vector code may read and write freely.
+constexpr int row_size = 128;
+
+// Distances are bytes, with 255 for "not connected".
+constexpr std::uint8_t INF = 255;
+
+// Floyd-Warshall, in place, over nodes 0 to nodes - 1 of the symmetric
+// matrix `dist`: for every intermediate node w, every pair i, j gets
+// min(dist[i][j], dist[i][w] + dist[w][j]), the sum saturating at INF.
+void shortest_paths(std::uint8_t (*dist)[row_size], int nodes);
+
+// Input bytes that a wide scan may read beyond the end of the data; the
+// buffer that holds them must have this many more.
+constexpr std::size_t scan_reach = 32;
+
+// Takes up to `most` element values from data[at] onwards, into `set`, as
+// long as each is a run of separators (bytes 0 to 32 but 26) and then one
+// to eight decimal digits, ended by a byte 0 to 32 that lies before `end`.
+// Such a value is exactly what the full reader would make of it. Leaves
+// `at` after the last value taken and returns how many it took, perhaps 0:
+// whatever it leaves is for the full reader. Where the CPU has no wide
+// instructions for it, it takes nothing.
+std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end, ElementSet& set,
+                       std::int32_t most);
+
+} // namespace grpdist
