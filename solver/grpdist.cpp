@@ -4,8 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 
 namespace grpdist {
@@ -263,10 +261,38 @@ void flush() {
     out.end = 0;
 }
 
+// Writes `value` in decimal at `to`, with at least `width` digits (zeros in
+// front), and returns the end. No library formatting is needed, so the
+// solver builds where there is none.
+unsigned char* decimal(unsigned char* to, std::int32_t value, int width = 1) {
+    std::uint32_t magnitude =
+        value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    std::array<unsigned char, 10> digits{};
+    int count = 0;
+    do {
+        digits[static_cast<std::size_t>(count++)] = static_cast<unsigned char>('0' + magnitude % 10U);
+        magnitude /= 10U;
+    } while (magnitude != 0 || count < width);
+    if (value < 0) {
+        *to++ = '-';
+    }
+    while (count > 0) {
+        *to++ = digits[static_cast<std::size_t>(--count)];
+    }
+    return to;
+}
+
+unsigned char* text(unsigned char* to, const char* from) {
+    while (*from != '\0') {
+        *to++ = static_cast<unsigned char>(*from++);
+    }
+    return to;
+}
+
 void write_line(std::int32_t answer) {
     // The line, at most 13 bytes, always fits the empty buffer.
-    char* first = reinterpret_cast<char*>(out.buffer.data()) + out.end;
-    char* last = std::to_chars(first, first + 11, answer).ptr;
+    unsigned char* first = out.buffer.data() + out.end;
+    unsigned char* last = decimal(first, answer);
     *last++ = '\r';
     *last++ = '\n';
     out.end += static_cast<std::size_t>(last - first);
@@ -280,14 +306,16 @@ void write_line(std::int32_t answer) {
 // buffer here: the only errors after the answer are failures to write it.
 int halt(Where where) {
     std::int32_t code = pending;
-    std::array<char, 40> line{};
-    int size = std::snprintf(line.data(), line.size(), "Runtime error %03d at %s.\r\n",
-                             static_cast<int>(code), locations[static_cast<std::size_t>(where)]);
+    std::array<unsigned char, 40> line{};
+    unsigned char* end = text(line.data(), "Runtime error ");
+    end = decimal(end, code, 3);
+    end = text(end, " at ");
+    end = text(end, locations[static_cast<std::size_t>(where)]);
+    end = text(end, ".\r\n");
+    const auto size = static_cast<std::size_t>(end - line.data());
     std::size_t done = 0;
-    while (size > 0 && done < static_cast<std::size_t>(size)) {
-        long wrote = console->write(console->context,
-                                    reinterpret_cast<const unsigned char*>(line.data()) + done,
-                                    static_cast<std::size_t>(size) - done);
+    while (done < size) {
+        long wrote = console->write(console->context, line.data() + done, size - done);
         if (wrote <= 0) {
             break;
         }
