@@ -270,7 +270,8 @@ unsigned char* decimal(unsigned char* to, std::int32_t value, int width = 1) {
     std::array<unsigned char, 10> digits{};
     int count = 0;
     do {
-        digits[static_cast<std::size_t>(count++)] = static_cast<unsigned char>('0' + magnitude % 10U);
+        digits[static_cast<std::size_t>(count++)] =
+            static_cast<unsigned char>('0' + magnitude % 10U);
         magnitude /= 10U;
     } while (magnitude != 0 || count < width);
     if (value < 0) {
