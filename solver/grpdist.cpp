@@ -69,11 +69,9 @@ bool overlap(const ElementSet& x, const ElementSet& y) {
     return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
 }
 
-// Makes a byte of input available unless the input has ended or failed.
-bool fill() {
-    if (in.start < in.end) {
-        return true;
-    }
+// The refill of fill(), apart from the test that almost always finds a
+// byte.
+[[gnu::noinline]] bool refill() {
     if (in.ended || pending != 0) {
         return false;
     }
@@ -86,6 +84,11 @@ bool fill() {
     in.start = 0;
     in.end = static_cast<std::size_t>(got);
     return true;
+}
+
+// Makes a byte of input available unless the input has ended or failed.
+inline bool fill() {
+    return in.start < in.end || refill();
 }
 
 constexpr unsigned char end_of_file_mark = 26;
@@ -173,7 +176,8 @@ std::int32_t read_number() {
         }
         ++in.start;
     }
-    std::array<unsigned char, 32> token{};
+    std::array<unsigned char, 32>
+        token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled below
     std::size_t size = 0;
     while (size < token.size() && fill() && in.buffer[in.start] > ' ') {
         token[size++] = in.buffer[in.start++];
@@ -206,8 +210,13 @@ std::uint64_t little_endian(const unsigned char* p) {
 // reader's checks have nothing to find; everything else (a sign, "$", more
 // digits, a token across the end of the buffer, the end-of-file mark) is
 // left to the full reader.
+// The elements that the wide scan met in the current group, a byte each.
+alignas(32) unsigned char seen[256];
+bool seen_any = false;
+
 std::int32_t scan(ElementSet& set, std::int32_t most) {
-    std::int32_t taken = scan_wide(in.buffer.data(), in.start, in.end, set, most);
+    std::int32_t taken = scan_wide(in.buffer.data(), in.start, in.end, seen, most);
+    seen_any = seen_any || taken > 0;
     const unsigned char* data = in.buffer.data();
     std::size_t at = in.start;
     for (; taken < most; ++taken) {
@@ -397,6 +406,11 @@ int run(const Console& c, bool exact) {
     in.ended = false;
     out.end = 0;
     pending = 0;
+    // A run that stopped inside a group may have left marks.
+    if (seen_any) {
+        std::memset(seen, 0, sizeof seen);
+        seen_any = false;
+    }
 
     read_number(); // the count of elements, which nothing needs
     std::int32_t m = read_number();
@@ -432,6 +446,10 @@ int run(const Console& c, bool exact) {
                 return halt(Where::value);
             }
             add(sets[g], x);
+        }
+        if (seen_any) {
+            join_seen(seen, sets[g]);
+            seen_any = false;
         }
         values += k > 0 ? k : 0;
     }

@@ -32,16 +32,21 @@ void shortest_paths(std::uint8_t (*dist)[row_size], int nodes);
 
 // Input bytes that a wide scan may read beyond the end of the data; the
 // buffer that holds them must have this many more.
-constexpr std::size_t scan_reach = 32;
+constexpr std::size_t scan_reach = 64;
 
-// Takes up to `most` element values from data[at] onwards, into `set`, as
-// long as each is a run of separators (bytes 0 to 32 but 26) and then one
-// to eight decimal digits, ended by a byte 0 to 32 that lies before `end`.
-// Such a value is exactly what the full reader would make of it. Leaves
-// `at` after the last value taken and returns how many it took, perhaps 0:
-// whatever it leaves is for the full reader. Where the CPU has no wide
-// instructions for it, it takes nothing.
-std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end, ElementSet& set,
-                       std::int32_t most);
+// Takes up to `most` element values from data[at] onwards, as long as each
+// is a run of separators (bytes 0 to 32 but 26) and then one to eight
+// decimal digits, ended by a byte 0 to 32 that lies before `end`. Such a
+// value is exactly what the full reader would make of it. Each value's
+// element e is marked by setting seen[e] to 1; join_seen puts the marks
+// into a set. Leaves `at` after the last value taken and returns how many
+// it took, perhaps 0: whatever it leaves is for the full reader. Where the
+// CPU has no wide instructions for it, it takes nothing.
+std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end,
+                       unsigned char* seen, std::int32_t most);
+
+// Adds the elements marked in seen (256 bytes, aligned to 32) to `set`,
+// and clears the marks.
+void join_seen(unsigned char* seen, ElementSet& set);
 
 } // namespace grpdist

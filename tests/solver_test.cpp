@@ -55,6 +55,51 @@ TEST(Cases, EveryReadSizeWithAndWithoutTheFastPaths) {
     }
 }
 
+TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
+    // Long runs of plain values are what the fast paths take; values of
+    // every length, the odd sign, "$", end-of-file mark or stray byte,
+    // and every separator send them back to the full reader.
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245U + 12345U;
+        return (state >> 8U) % below;
+    };
+    const std::string separators = std::string(" \t\n\r\0\x01\x1f ", 9) + "    ";
+    for (int instance = 0; instance < 300; ++instance) {
+        const std::uint32_t groups = 1 + next(4);
+        std::string input = "5 " + std::to_string(groups);
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            const std::uint32_t k = next(600);
+            input += " " + std::to_string(k);
+            for (std::uint32_t i = 0; i < k; ++i) {
+                input += separators[next(static_cast<std::uint32_t>(separators.size()))];
+                const std::uint32_t kind = next(1000);
+                if (kind == 0) {
+                    input += "+7";
+                } else if (kind == 1) {
+                    input += "$1F";
+                } else if (kind == 2 && instance % 10 == 0) {
+                    input += "\x1a";
+                } else if (kind == 3 && instance % 10 == 1) {
+                    input += "1x";
+                } else {
+                    const std::uint32_t digits = 1 + (next(8) == 0 ? next(10) : next(3));
+                    for (std::uint32_t d = 0; d < digits; ++d) {
+                        input += static_cast<char>('0' + next(10));
+                    }
+                }
+            }
+        }
+        input += " " + std::to_string(next(256)) + " " + std::to_string(next(256));
+        for (std::size_t chunk : {std::size_t{128}, std::size_t{1} << 20}) {
+            auto fast = solve(input, chunk);
+            auto exact = solve(input, chunk, true);
+            ASSERT_EQ(fast.output, exact.output) << "instance " << instance << ", reads of " << chunk;
+            ASSERT_EQ(fast.status, exact.status) << "instance " << instance;
+        }
+    }
+}
+
 TEST(Reader, EveryByteHasItsClass) {
     // "0 0 7" BYTE "7 7": a separator leaves the ends 7 and 7, the end-of-file
     // mark leaves the end value 0, a digit makes one number of three digits,
