@@ -176,8 +176,7 @@ std::int32_t read_number() {
         }
         ++in.start;
     }
-    std::array<unsigned char, 32>
-        token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled below
+    std::array<unsigned char, 32> token{};
     std::size_t size = 0;
     while (size < token.size() && fill() && in.buffer[in.start] > ' ') {
         token[size++] = in.buffer[in.start++];

@@ -64,7 +64,7 @@ TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
         state = state * 1103515245U + 12345U;
         return (state >> 8U) % below;
     };
-    const std::string separators = std::string(" \t\n\r\0\x01\x1f ", 9) + "    ";
+    const std::string separators = std::string(" \t\n\r\0\x01\x1f ", 8) + "    ";
     for (int instance = 0; instance < 300; ++instance) {
         const std::uint32_t groups = 1 + next(4);
         std::string input = "5 " + std::to_string(groups);
@@ -94,7 +94,8 @@ TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
         for (std::size_t chunk : {std::size_t{128}, std::size_t{1} << 20}) {
             auto fast = solve(input, chunk);
             auto exact = solve(input, chunk, true);
-            ASSERT_EQ(fast.output, exact.output) << "instance " << instance << ", reads of " << chunk;
+            ASSERT_EQ(fast.output, exact.output)
+                << "instance " << instance << ", reads of " << chunk;
             ASSERT_EQ(fast.status, exact.status) << "instance " << instance;
         }
     }
