@@ -222,7 +222,8 @@ int run(const char* number, char mode) {
                     {static_cast<std::uint16_t>(address(tail)), cs},
                     {static_cast<std::uint16_t>(address(fcb)), cs},
                     {static_cast<std::uint16_t>(address(fcb)), cs}};
-    driver_mode = mode == 'f' || mode == 'n' || mode == 'C' ? 0 : mode;
+    const bool plain = mode == 'f' || mode == 'n' || mode == 'C';
+    driver_mode = plain ? '\0' : mode;
     const bool hooked = driver_mode != 0;
     if (hooked) {
         hook(true);
@@ -239,7 +240,7 @@ int run(const char* number, char mode) {
     if (started < 0) {
         return 1000 - started;
     }
-    return dos(0x4D00, 0, 0, 0).ax & 0xFFU;
+    return static_cast<int>(dos(0x4D00, 0, 0, 0).ax & 0xFFU);
 }
 
 char* decimal(char* to, int value) {

@@ -63,7 +63,9 @@ void* memset(void* to, int value, std::size_t size) {
     return start;
 }
 
-long long __ashldi3(long long value, int shift) { // NOLINT(bugprone-reserved-identifier)
+// The name is the one the compiler calls.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+long long __ashldi3(long long value, int shift) {
     auto bits = static_cast<unsigned long long>(value);
     auto low = static_cast<std::uint32_t>(bits);
     auto high = static_cast<std::uint32_t>(bits >> 32U);
