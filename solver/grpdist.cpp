@@ -163,26 +163,43 @@ std::int32_t read_number() {
     if (pending != 0) {
         return 0;
     }
+    unsigned char c = 0;
     for (;;) {
         if (!fill()) {
             return 0;
         }
-        unsigned char c = in.buffer[in.start];
-        if (c == end_of_file_mark) {
-            return 0;
-        }
+        c = in.buffer[in.start];
         if (c > ' ') {
             break;
+        }
+        if (c == end_of_file_mark) {
+            return 0;
         }
         ++in.start;
     }
     std::array<unsigned char, 32> token{};
     std::size_t size = 0;
-    while (size < token.size() && fill() && in.buffer[in.start] > ' ') {
-        token[size++] = in.buffer[in.start++];
-    }
+    do {
+        token[size++] = c;
+        ++in.start;
+        if (size == token.size() || !fill()) {
+            break;
+        }
+        c = in.buffer[in.start];
+    } while (c > ' ');
     if (pending != 0) {
         return 0;
+    }
+    // Up to nine plain digits cannot pass the range: no check is needed.
+    if (size <= 9) {
+        std::int32_t value = 0;
+        std::size_t i = 0;
+        while (i < size && token[i] >= '0' && token[i] <= '9') {
+            value = value * 10 + (token[i++] - '0');
+        }
+        if (i == size) {
+            return value;
+        }
     }
     std::int32_t value = 0;
     if (!convert(token.data(), size, value)) {
@@ -203,8 +220,9 @@ std::uint64_t little_endian(const unsigned char* p) {
     return word;
 }
 
-// The fast path of the group values: what scan_wide takes, one value after
-// another, where a value is in plain decimal and ends inside the buffer.
+// The fast path of the group values: what scan_wide takes, where the CPU
+// lets it, else one value after another here, where a value is in plain
+// decimal and ends inside the buffer.
 // One to eight digits cannot pass the range of a value, so the full
 // reader's checks have nothing to find; everything else (a sign, "$", more
 // digits, a token across the end of the buffer, the end-of-file mark) is
@@ -214,10 +232,15 @@ alignas(32) unsigned char seen[256];
 bool seen_any = false;
 
 std::int32_t scan(ElementSet& set, std::int32_t most) {
-    std::int32_t taken = scan_wide(in.buffer.data(), in.start, in.end, seen, most);
-    seen_any = seen_any || taken > 0;
+    // Where the wide scan works, it leaves nothing that this one could take.
+    const std::int32_t wide = scan_wide(in.buffer.data(), in.start, in.end, seen, most);
+    if (wide >= 0) {
+        seen_any = seen_any || wide > 0;
+        return wide;
+    }
     const unsigned char* data = in.buffer.data();
     std::size_t at = in.start;
+    std::int32_t taken = 0;
     for (; taken < most; ++taken) {
         std::size_t p = at;
         while (p < in.end && data[p] <= ' ' && data[p] != end_of_file_mark) {

@@ -33,7 +33,7 @@ void shortest_paths(std::uint8_t (*dist)[row_size], int nodes) {
 
 std::int32_t scan_wide(const unsigned char* /*data*/, std::size_t& /*at*/, std::size_t /*end*/,
                        unsigned char* /*seen*/, std::int32_t /*most*/) {
-    return 0;
+    return -1;
 }
 
 void join_seen(unsigned char* /*seen*/, ElementSet& /*set*/) {}

@@ -110,7 +110,7 @@ constexpr std::array<std::uint32_t, 4> short_digits = {0, 0x0FU, 0x0F0FU, 0x0F0F
 // (the buffer has room for the loads), and a value that runs into its end
 // is taken with the next window, or left.
 
-__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t
+__attribute__((target("avx2,bmi,bmi2,lzcnt,popcnt"))) std::int32_t
 scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsigned char* seen,
                std::int32_t most) {
     const __m256i zero = _mm256_set1_epi8('0');
@@ -135,30 +135,33 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + 32));
         const __m256i first_digits = _mm256_sub_epi8(first_half, zero);
         const __m256i second_digits = _mm256_sub_epi8(second_half, zero);
-        const std::uint64_t digit =
-            valid & bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_digits, nine), first_digits),
-                         _mm256_cmpeq_epi8(_mm256_min_epu8(second_digits, nine), second_digits));
-        const std::uint64_t low =
-            bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_half, space), first_half),
-                 _mm256_cmpeq_epi8(_mm256_min_epu8(second_half, space), second_half));
         const std::uint64_t marks =
             bits(_mm256_cmpeq_epi8(first_half, mark), _mm256_cmpeq_epi8(second_half, mark));
-        if (((digit | low) & valid) != valid || (marks & valid) != 0) {
-            break;
-        }
+        const std::uint64_t separator =
+            ~marks & bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_half, space), first_half),
+                          _mm256_cmpeq_epi8(_mm256_min_epu8(second_half, space), second_half));
+        std::uint64_t digit =
+            bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_digits, nine), first_digits),
+                 _mm256_cmpeq_epi8(_mm256_min_epu8(second_digits, nine), second_digits));
+        // Only the bytes before the first that is neither count; the
+        // full reader takes it from there.
+        const std::uint64_t other = valid & ~(digit | separator);
+        const std::uint64_t usable =
+            other != 0 ? _bzhi_u64(valid, static_cast<unsigned>(_tzcnt_u64(other))) : valid;
+        digit &= usable;
         std::uint64_t starts = digit & ~(digit << 1U);
-        std::uint64_t ends = valid & ~digit & (digit << 1U);
+        std::uint64_t ends = usable & ~digit & (digit << 1U);
         auto complete = static_cast<std::int32_t>(_mm_popcnt_u64(ends));
-        if (complete > most - taken) {
-            complete = most - taken;
+        // No more values than asked for: the last ends beyond them go.
+        for (; complete > most - taken; --complete) {
+            ends &= ~(std::uint64_t{1} << (63U - _lzcnt_u64(ends)));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 8), first_digits);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 40), second_digits);
-        std::int32_t i = 0;
-        for (; i < complete; ++i) {
-            const auto first = static_cast<std::uint32_t>(_tzcnt_u64(starts));
-            const auto last = static_cast<std::uint32_t>(_tzcnt_u64(ends));
-            const std::uint32_t size = last - first;
+        for (; ends != 0; starts = _blsr_u64(starts), ends = _blsr_u64(ends)) {
+            const std::uint64_t first = _tzcnt_u64(starts);
+            const std::uint64_t last = _tzcnt_u64(ends);
+            const std::uint64_t size = last - first;
             if (size <= 3) {
                 // The four bytes that end with the value's last digit, the
                 // last one lowest.
@@ -179,12 +182,16 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
             } else {
                 break;
             }
-            starts = _blsr_u64(starts);
-            ends = _blsr_u64(ends);
         }
-        taken += i;
-        if (i < complete) {
+        taken += complete - static_cast<std::int32_t>(_mm_popcnt_u64(ends));
+        if (ends != 0) {
             p += _tzcnt_u64(starts); // a value of more than eight digits
+            break;
+        }
+        if (other != 0) {
+            // Up to the first value left, or to the byte that ended the
+            // window's use.
+            p += starts != 0 ? _tzcnt_u64(starts) : _tzcnt_u64(other);
             break;
         }
         if (starts == 0) {
@@ -214,7 +221,8 @@ __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, Element
 // wide versions need them all.
 bool wide() {
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
-           __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+           __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
+           __builtin_cpu_supports("abm") != 0;
 }
 
 } // namespace
@@ -229,7 +237,7 @@ void shortest_paths(std::uint8_t (*dist)[row_size], int nodes) {
 
 std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end,
                        unsigned char* seen, std::int32_t most) {
-    return wide() ? scan_with_avx2(data, at, end, seen, most) : 0;
+    return wide() ? scan_with_avx2(data, at, end, seen, most) : -1;
 }
 
 void join_seen(unsigned char* seen, ElementSet& set) {

@@ -41,7 +41,7 @@ constexpr std::size_t scan_reach = 64;
 // element e is marked by setting seen[e] to 1; join_seen puts the marks
 // into a set. Leaves `at` after the last value taken and returns how many
 // it took, perhaps 0: whatever it leaves is for the full reader. Where the
-// CPU has no wide instructions for it, it takes nothing.
+// CPU has no wide instructions for it, it takes nothing and returns -1.
 std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end,
                        unsigned char* seen, std::int32_t most);
 
