@@ -110,7 +110,7 @@ constexpr std::array<std::uint32_t, 4> short_digits = {0, 0x0FU, 0x0F0FU, 0x0F0F
 // (the buffer has room for the loads), and a value that runs into its end
 // is taken with the next window, or left.
 
-__attribute__((target("avx2,bmi,bmi2,lzcnt,popcnt"))) std::int32_t
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t
 scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsigned char* seen,
                std::int32_t most) {
     const __m256i zero = _mm256_set1_epi8('0');
@@ -154,7 +154,7 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
         auto complete = static_cast<std::int32_t>(_mm_popcnt_u64(ends));
         // No more values than asked for: the last ends beyond them go.
         for (; complete > most - taken; --complete) {
-            ends &= ~(std::uint64_t{1} << (63U - _lzcnt_u64(ends)));
+            ends &= ~(std::uint64_t{1} << (63U - static_cast<unsigned>(__builtin_clzll(ends))));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 8), first_digits);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 40), second_digits);
@@ -221,8 +221,7 @@ __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, Element
 // wide versions need them all.
 bool wide() {
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
-           __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
-           __builtin_cpu_supports("abm") != 0;
+           __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
 }
 
 } // namespace
