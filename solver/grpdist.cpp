@@ -402,9 +402,9 @@ void join_by_overlaps(int nodes) {
 // `values` is how many element values the groups were given, at least the
 // number of their elements.
 void build(int nodes, std::int64_t values, std::int32_t a, std::int32_t b) {
-    // Element by element costs about as much per element held as the
-    // overlap tests cost per pair of nodes.
-    if (fast && values < nodes * nodes / 2) {
+    // Element by element costs about eight times as much per element held
+    // as an overlap test costs per pair of nodes, as measured.
+    if (fast && values < nodes * nodes / 8) {
         join_by_elements(nodes);
     } else {
         join_by_overlaps(nodes);
