@@ -26,11 +26,8 @@ struct Run {
     std::string out;
 };
 
-// Runs grpdist with pipes on both sides, writing `input` a byte at a time;
-// with `reader_gone` the output pipe is closed before grpdist writes.
-Run grpdist(const std::string& input, bool reader_gone) {
-    Pipe in(true);
-    Pipe out(false);
+// Starts grpdist on the pipes' child ends, in this process's console.
+PROCESS_INFORMATION start_grpdist(const Pipe& in, const Pipe& out) {
     STARTUPINFOA start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
@@ -41,6 +38,15 @@ Run grpdist(const std::string& input, bool reader_gone) {
     std::string line = "\"" GRPDIST "\"";
     EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                &start, &child));
+    return child;
+}
+
+// Runs grpdist with pipes on both sides, writing `input` a byte at a time;
+// with `reader_gone` the output pipe is closed before grpdist writes.
+Run grpdist(const std::string& input, bool reader_gone) {
+    Pipe in(true);
+    Pipe out(false);
+    PROCESS_INFORMATION child = start_grpdist(in, out);
     CloseHandle(in.read);
     CloseHandle(out.write);
     if (reader_gone) {
@@ -102,16 +108,7 @@ TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
     ASSERT_TRUE(SetConsoleCtrlHandler(carry_on, TRUE));
     Pipe in(true);
     Pipe out(false);
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = in.read;
-    start.hStdOutput = out.write;
-    start.hStdError = out.write;
-    PROCESS_INFORMATION child{};
-    std::string line = "\"" GRPDIST "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                               &start, &child));
+    PROCESS_INFORMATION child = start_grpdist(in, out);
     CloseHandle(out.write);
     // An event that came before grpdist has set up its handling would end
     // it with status 0; once it has read the first bytes, it has.

@@ -37,6 +37,15 @@ inline std::string file_for(std::int64_t value) {
     return std::to_string(value) + "\r\n" + std::to_string(plain_deletion(value)) + "\r\n";
 }
 
+// The files of the suite with these values, in ascending order.
+inline Folder folder_for(const std::vector<std::int32_t>& values) {
+    Folder files;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        files[name_of(static_cast<int>(i) + 1)] = file_for(values[i]);
+    }
+    return files;
+}
+
 // Checks a whole suite of 50 files, and returns its values in file order.
 inline std::vector<std::int64_t> check_suite(const Folder& files) {
     std::vector<std::int64_t> values;

@@ -54,11 +54,7 @@ TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
     for (const auto& [second, values] : suites) {
         auto dir = testing_support::fresh_folder();
         EXPECT_EQ(testgen_at(dir, std::to_string(second)).status, 0) << second;
-        Folder expected;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            expected[name_of(static_cast<int>(i) + 1)] = file_for(values[i]);
-        }
-        EXPECT_EQ(contents(dir), expected) << second;
+        EXPECT_EQ(contents(dir), folder_for(values)) << second;
         fs::remove_all(dir);
     }
 }

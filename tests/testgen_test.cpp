@@ -68,11 +68,7 @@ TEST(Testgen, SourceDateEpochGivesTheSharedSuites) {
             testgen(dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)}, {"-h", "Varns.test.99"});
         EXPECT_EQ(outcome.status, 0) << second;
         EXPECT_EQ(outcome.out + outcome.err, "") << second;
-        Folder expected;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            expected[name_of(static_cast<int>(i) + 1)] = file_for(values[i]);
-        }
-        EXPECT_EQ(contents(dir), expected) << second;
+        EXPECT_EQ(contents(dir), folder_for(values)) << second;
         fs::remove_all(dir);
     }
 }
