@@ -217,12 +217,15 @@ int run(const char* number, char mode) {
     redirect(output, 1);
     close_file(input);
     close_file(output);
+    if (mode == 'x') {
+        close_file(0);
+    }
     const std::uint16_t cs = code_segment();
     ExecBlock block{0,
                     {static_cast<std::uint16_t>(address(tail)), cs},
                     {static_cast<std::uint16_t>(address(fcb)), cs},
                     {static_cast<std::uint16_t>(address(fcb)), cs}};
-    const bool plain = mode == 'f' || mode == 'n' || mode == 'C';
+    const bool plain = mode == 'f' || mode == 'n' || mode == 'C' || mode == 'x';
     driver_mode = plain ? '\0' : mode;
     const bool hooked = driver_mode != 0;
     if (hooked) {

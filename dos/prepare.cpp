@@ -51,6 +51,8 @@ std::vector<Run> plan() {
     runs.push_back({'W', chain, 159, false, "", "a critical error (9) while writing to NUL"});
     runs.push_back({'s', chain, 39, true, "Runtime error 039 at 0001:0230.\r\n",
                     "a write that a full disk takes in part"});
+    runs.push_back({'x', chain, 6, true, "Runtime error 006 at 0001:0034.\r\n",
+                    "standard input closed: DOS's code for a bad handle"});
     return runs;
 }
 
