@@ -86,20 +86,6 @@ __attribute__((target("avx2,bmi,bmi2"))) void with_avx2(std::uint8_t (*dist)[row
     }
 }
 
-// The element (value mod 256) of a value of one to three digits, by the
-// digits packed four bits each, as pext takes them out of the bytes.
-constexpr std::array<std::uint8_t, 4096> short_values = [] {
-    std::array<std::uint8_t, 4096> table{};
-    for (unsigned i = 0; i < table.size(); ++i) {
-        table[i] = static_cast<std::uint8_t>((i >> 8U) * 100U + (i >> 4U & 15U) * 10U + (i & 15U));
-    }
-    return table;
-}();
-
-// The digits of a value of `size` bytes whose last digit is the lowest byte
-// of a 32-bit word, for pext, by size.
-constexpr std::array<std::uint32_t, 4> short_digits = {0, 0x0FU, 0x0F0FU, 0x0F0F0FU};
-
 // Windows of 64 bytes that hold only digits and separators (bytes 0 to 32
 // but 26) are taken whole: two comparisons find the digits of all 64
 // bytes, the bit masks give each value's first digit and the separator
@@ -110,6 +96,22 @@ constexpr std::array<std::uint32_t, 4> short_digits = {0, 0x0FU, 0x0F0FU, 0x0F0F
 // (the buffer has room for the loads), and a value that runs into its end
 // is taken with the next window, or left.
 
+// The bytes of x, k places later: those of the vector before it come in
+// at the front.
+template <int k> __attribute__((target("avx2"))) inline __m256i later(__m256i x, __m256i before) {
+    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(before, x, 0x21), 16 - k);
+}
+
+// Ten and a hundred times each digit, modulo 256, for pshufb.
+__attribute__((target("avx2"))) inline __m256i times(int factor) {
+    alignas(32) std::array<std::uint8_t, 32> table{};
+    for (int d = 0; d < 10; ++d) {
+        table[static_cast<std::size_t>(d)] = table[static_cast<std::size_t>(d + 16)] =
+            static_cast<std::uint8_t>(d * factor);
+    }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.data()));
+}
+
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t
 scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsigned char* seen,
                std::int32_t most) {
@@ -117,12 +119,18 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
     const __m256i nine = _mm256_set1_epi8(9);
     const __m256i space = _mm256_set1_epi8(' ');
     const __m256i mark = _mm256_set1_epi8(26);
+    const __m256i tens = times(10);
+    const __m256i hundreds = times(100);
+    const __m256i none = _mm256_setzero_si256();
     // The digits' values from values + 8 on, with room in front for a load
     // that ends at the first digit and behind for one that starts at the
-    // last.
-    // (What lies outside the values is never used.)
+    // last; and for each byte that is a value's last digit, the element of
+    // that value's last three digits. (What lies outside the values is
+    // never used.)
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
     alignas(32) unsigned char values[96];
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    alignas(32) unsigned char elements[64];
     std::size_t p = at;
     std::int32_t taken = 0;
     while (taken < most && p < end) {
@@ -135,71 +143,115 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + 32));
         const __m256i first_digits = _mm256_sub_epi8(first_half, zero);
         const __m256i second_digits = _mm256_sub_epi8(second_half, zero);
+        const __m256i first_is_digit =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(first_digits, nine), first_digits);
+        const __m256i second_is_digit =
+            _mm256_cmpeq_epi8(_mm256_min_epu8(second_digits, nine), second_digits);
         const std::uint64_t marks =
             bits(_mm256_cmpeq_epi8(first_half, mark), _mm256_cmpeq_epi8(second_half, mark));
         const std::uint64_t separator =
             ~marks & bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_half, space), first_half),
                           _mm256_cmpeq_epi8(_mm256_min_epu8(second_half, space), second_half));
-        std::uint64_t digit =
-            bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_digits, nine), first_digits),
-                 _mm256_cmpeq_epi8(_mm256_min_epu8(second_digits, nine), second_digits));
+        std::uint64_t digit = bits(first_is_digit, second_is_digit);
         // Only the bytes before the first that is neither count; the
         // full reader takes it from there.
         const std::uint64_t other = valid & ~(digit | separator);
         const std::uint64_t usable =
             other != 0 ? _bzhi_u64(valid, static_cast<unsigned>(_tzcnt_u64(other))) : valid;
         digit &= usable;
-        std::uint64_t starts = digit & ~(digit << 1U);
+        const std::uint64_t starts = digit & ~(digit << 1U);
         std::uint64_t ends = usable & ~digit & (digit << 1U);
         auto complete = static_cast<std::int32_t>(_mm_popcnt_u64(ends));
         // No more values than asked for: the last ends beyond them go.
         for (; complete > most - taken; --complete) {
             ends &= ~(std::uint64_t{1} << (63U - static_cast<unsigned>(__builtin_clzll(ends))));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 8), first_digits);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 40), second_digits);
-        for (; ends != 0; starts = _blsr_u64(starts), ends = _blsr_u64(ends)) {
-            const std::uint64_t first = _tzcnt_u64(starts);
-            const std::uint64_t last = _tzcnt_u64(ends);
+
+        // At every byte, as if it were a value's last digit: the element
+        // of the value's last three digits (the digit, ten times the one
+        // before it and a hundred times the one before that, if those are
+        // digits of the same value), and whether the value has more.
+        // The bytes before the window are no digits.
+        const __m256i first_values = _mm256_and_si256(first_digits, first_is_digit);
+        const __m256i second_values = _mm256_and_si256(second_digits, second_is_digit);
+        const __m256i first_element = _mm256_add_epi8(
+            _mm256_add_epi8(first_values, _mm256_shuffle_epi8(tens, later<1>(first_values, none))),
+            _mm256_shuffle_epi8(hundreds, _mm256_and_si256(later<2>(first_values, none),
+                                                           later<1>(first_is_digit, none))));
+        const __m256i second_element = _mm256_add_epi8(
+            _mm256_add_epi8(second_values,
+                            _mm256_shuffle_epi8(tens, later<1>(second_values, first_values))),
+            _mm256_shuffle_epi8(hundreds,
+                                _mm256_and_si256(later<2>(second_values, first_values),
+                                                 later<1>(second_is_digit, first_is_digit))));
+        const std::uint64_t longer =
+            bits(_mm256_and_si256(_mm256_and_si256(later<1>(first_is_digit, none),
+                                                   later<2>(first_is_digit, none)),
+                                  later<3>(first_is_digit, none)),
+                 _mm256_and_si256(_mm256_and_si256(later<1>(second_is_digit, first_is_digit),
+                                                   later<2>(second_is_digit, first_is_digit)),
+                                  later<3>(second_is_digit, first_is_digit)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(elements), first_element);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(elements) + 1, second_element);
+
+        // Values of four digits or more, in order, from their digits; one
+        // of more than eight ends the window's use at its first digit.
+        bool stopped = false;
+        std::uint64_t stop = 0;
+        std::uint64_t long_ends = ends & (longer << 1U);
+        if (long_ends != 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 8), first_digits);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 40), second_digits);
+        }
+        for (; long_ends != 0; long_ends = _blsr_u64(long_ends)) {
+            const std::uint64_t last = _tzcnt_u64(long_ends);
+            const std::uint64_t first = 63U - static_cast<std::uint64_t>(__builtin_clzll(
+                                                  _bzhi_u64(starts, static_cast<unsigned>(last))));
             const std::uint64_t size = last - first;
-            if (size <= 3) {
-                // The four bytes that end with the value's last digit, the
-                // last one lowest.
-                std::uint32_t word = 0;
-                std::memcpy(&word, values + 8 + last - 4, sizeof word);
-                seen[short_values[_pext_u32(__builtin_bswap32(word), short_digits[size])]] = 1;
-            } else if (size <= 8) {
-                // The value's digits to the top of a word, zeros in front
-                // (none for 8), then joined in pairs, fours and eights.
-                std::uint64_t v = 0;
-                std::memcpy(&v, values + 8 + first, sizeof v);
-                v <<= (0U - 8U * size) & 63U;
-                v = v * 10U + (v >> 8U);
-                v = ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
-                     ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
-                    32U;
-                seen[v & 255U] = 1;
-            } else {
+            if (size > 8) {
+                ends = _bzhi_u64(ends, static_cast<unsigned>(first));
+                stopped = true;
+                stop = first;
                 break;
             }
+            // The value's digits to the top of a word, zeros in front
+            // (none for 8), then joined in pairs, fours and eights.
+            std::uint64_t v = 0;
+            std::memcpy(&v, values + 8 + first, sizeof v);
+            v <<= (0U - 8U * size) & 63U;
+            v = v * 10U + (v >> 8U);
+            v = ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
+                 ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
+                32U;
+            seen[v & 255U] = 1;
         }
-        taken += complete - static_cast<std::int32_t>(_mm_popcnt_u64(ends));
-        if (ends != 0) {
-            p += _tzcnt_u64(starts); // a value of more than eight digits
+        // The values of one to three digits, by their last digit.
+        for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;
+             short_ends = _blsr_u64(short_ends)) {
+            seen[elements[_tzcnt_u64(short_ends) - 1]] = 1;
+        }
+        taken += static_cast<std::int32_t>(_mm_popcnt_u64(ends));
+        if (stopped) {
+            p += stop; // a value of more than eight digits
             break;
         }
+        // The values not taken yet start after the last value taken.
+        const std::uint64_t pending =
+            ends == 0 ? starts
+                      : starts & ~_bzhi_u64(~std::uint64_t{0},
+                                            64U - static_cast<unsigned>(__builtin_clzll(ends)));
         if (other != 0) {
             // Up to the first value left, or to the byte that ended the
             // window's use.
-            p += starts != 0 ? _tzcnt_u64(starts) : _tzcnt_u64(other);
+            p += pending != 0 ? _tzcnt_u64(pending) : _tzcnt_u64(other);
             break;
         }
-        if (starts == 0) {
+        if (pending == 0) {
             p += left >= 64 ? 64 : left;
-        } else if (_tzcnt_u64(starts) == 0 && complete == 0) {
+        } else if (_tzcnt_u64(pending) == 0 && complete == 0) {
             break; // a value as long as the window, or one that the data's end cuts
         } else {
-            p += _tzcnt_u64(starts);
+            p += _tzcnt_u64(pending);
         }
     }
     at = p;

@@ -101,6 +101,39 @@ TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
     }
 }
 
+TEST(FastPaths, AgreeWithTheExactOnesOnEachElement) {
+    // One group of plain values of one to nine digits, then a start value
+    // from the group and an end value that may or may not be in it: the
+    // answer is 0 exactly when the end value's element was read into the
+    // group, so a value that the fast paths read wrong shows.
+    std::uint32_t state = 99;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245U + 12345U;
+        return (state >> 8U) % below;
+    };
+    for (int instance = 0; instance < 3000; ++instance) {
+        const std::uint32_t k = 1 + next(40);
+        std::string input = "5 1 " + std::to_string(k);
+        std::string first;
+        for (std::uint32_t i = 0; i < k; ++i) {
+            std::string value;
+            const std::uint32_t digits = 1 + next(9);
+            for (std::uint32_t d = 0; d < digits; ++d) {
+                value += static_cast<char>('0' + next(10));
+            }
+            input += (next(4) == 0 ? "\n" : " ") + value;
+            if (i == 0) {
+                first = value;
+            }
+        }
+        input += " " + first + " " + std::to_string(next(1000));
+        auto fast = solve(input, 128);
+        auto exact = solve(input, 128, true);
+        ASSERT_EQ(fast.output, exact.output) << input;
+        ASSERT_EQ(fast.status, exact.status) << input;
+    }
+}
+
 TEST(Reader, EveryByteHasItsClass) {
     // "0 0 7" BYTE "7 7": a separator leaves the ends 7 and 7, the end-of-file
     // mark leaves the end value 0, a digit makes one number of three digits,
