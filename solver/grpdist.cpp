@@ -232,8 +232,10 @@ alignas(32) unsigned char seen[256];
 bool seen_any = false;
 
 std::int32_t scan(ElementSet& set, std::int32_t most) {
-    // Where the wide scan works, it leaves nothing that this one could take.
-    const std::int32_t wide = scan_wide(in.buffer.data(), in.start, in.end, seen, most);
+    // Where the wide scan works, it leaves nothing that this one could take;
+    // for a few values its set-up costs more than it saves.
+    const std::int32_t wide =
+        most > 4 ? scan_wide(in.buffer.data(), in.start, in.end, seen, most) : -1;
     if (wide >= 0) {
         seen_any = seen_any || wide > 0;
         return wide;
@@ -406,7 +408,7 @@ void build(int nodes, std::int64_t values, std::int32_t a, std::int32_t b) {
     // as an overlap test costs per pair of nodes, as measured.
     if (fast && values < nodes * nodes / 8) {
         join_by_elements(nodes);
-    } else {
+    } else if (!fast || !join_wide(sets, dist, nodes)) {
         join_by_overlaps(nodes);
     }
     for (int i = 0; i < nodes; ++i) {

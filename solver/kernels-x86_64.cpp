@@ -44,8 +44,10 @@ __attribute__((target("avx2"))) inline std::uint64_t bits(__m256i low, __m256i h
 
 // The pivot's row stays in four registers, and every row is relaxed whole:
 // four vectors cover the 128 entries. The rows that have a way to the
-// pivot are found from its row at once, and only they are visited.
-__attribute__((target("avx2,bmi,bmi2"))) void with_avx2(std::uint8_t (*dist)[row_size], int nodes) {
+// pivot are found from its row at once, and only they are visited, unless
+// most of them have one.
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*dist)[row_size],
+                                                               int nodes) {
     static_assert(row_size == 4 * 32);
     const __m256i inf = _mm256_set1_epi8(static_cast<char>(INF));
     const std::uint64_t used_high =
@@ -65,22 +67,35 @@ __attribute__((target("avx2,bmi,bmi2"))) void with_avx2(std::uint8_t (*dist)[row
         _mm256_store_si256(reinterpret_cast<__m256i*>(to) + 2, t2);
         _mm256_store_si256(reinterpret_cast<__m256i*>(to) + 3, t3);
         // The matrix stays symmetric, so row i's way to w is entry i of w's.
-        const std::array<std::uint64_t, 2> reach = {
+        std::array<std::uint64_t, 2> reach = {
             used_low & ~bits(_mm256_cmpeq_epi8(t0, inf), _mm256_cmpeq_epi8(t1, inf)),
             used_high & ~bits(_mm256_cmpeq_epi8(t2, inf), _mm256_cmpeq_epi8(t3, inf))};
+        // Row w itself gains nothing: its way to w is 0.
+        reach[static_cast<std::size_t>(w) / 64] &= ~(std::uint64_t{1} << (w % 64));
+        auto relax = [&](std::size_t i) __attribute__((target("avx2"))) {
+            const __m256i to_w = _mm256_set1_epi8(static_cast<char>(to[i]));
+            auto* row = reinterpret_cast<__m256i*>(dist[i]);
+            _mm256_store_si256(row,
+                               _mm256_min_epu8(_mm256_load_si256(row), _mm256_adds_epu8(to_w, t0)));
+            _mm256_store_si256(
+                row + 1, _mm256_min_epu8(_mm256_load_si256(row + 1), _mm256_adds_epu8(to_w, t1)));
+            _mm256_store_si256(
+                row + 2, _mm256_min_epu8(_mm256_load_si256(row + 2), _mm256_adds_epu8(to_w, t2)));
+            _mm256_store_si256(
+                row + 3, _mm256_min_epu8(_mm256_load_si256(row + 3), _mm256_adds_epu8(to_w, t3)));
+        };
+        if (4 * (_mm_popcnt_u64(reach[0]) + _mm_popcnt_u64(reach[1])) > 3 * nodes) {
+            // Most rows reach w: visiting them all is cheaper than picking
+            // them out, and a row that does not reach it stays as it is,
+            // since INF plus anything saturates to INF.
+            for (std::size_t i = 0; i < static_cast<std::size_t>(nodes); ++i) {
+                relax(i);
+            }
+            continue;
+        }
         for (std::size_t half = 0; half < 2; ++half) {
             for (std::uint64_t rows = reach[half]; rows != 0; rows = _blsr_u64(rows)) {
-                const std::size_t i = half * 64 + _tzcnt_u64(rows);
-                const __m256i to_w = _mm256_set1_epi8(static_cast<char>(to[i]));
-                auto* row = reinterpret_cast<__m256i*>(dist[i]);
-                _mm256_store_si256(
-                    row, _mm256_min_epu8(_mm256_load_si256(row), _mm256_adds_epu8(to_w, t0)));
-                _mm256_store_si256(row + 1, _mm256_min_epu8(_mm256_load_si256(row + 1),
-                                                            _mm256_adds_epu8(to_w, t1)));
-                _mm256_store_si256(row + 2, _mm256_min_epu8(_mm256_load_si256(row + 2),
-                                                            _mm256_adds_epu8(to_w, t2)));
-                _mm256_store_si256(row + 3, _mm256_min_epu8(_mm256_load_si256(row + 3),
-                                                            _mm256_adds_epu8(to_w, t3)));
+                relax(half * 64 + _tzcnt_u64(rows));
             }
         }
     }
@@ -147,15 +162,22 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
             _mm256_cmpeq_epi8(_mm256_min_epu8(first_digits, nine), first_digits);
         const __m256i second_is_digit =
             _mm256_cmpeq_epi8(_mm256_min_epu8(second_digits, nine), second_digits);
-        const std::uint64_t marks =
-            bits(_mm256_cmpeq_epi8(first_half, mark), _mm256_cmpeq_epi8(second_half, mark));
-        const std::uint64_t separator =
-            ~marks & bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first_half, space), first_half),
-                          _mm256_cmpeq_epi8(_mm256_min_epu8(second_half, space), second_half));
+        // A byte that is neither a digit nor a separator (0 to 32 but 26).
+        const __m256i first_other = _mm256_andnot_si256(
+            _mm256_or_si256(first_is_digit,
+                            _mm256_andnot_si256(
+                                _mm256_cmpeq_epi8(first_half, mark),
+                                _mm256_cmpeq_epi8(_mm256_min_epu8(first_half, space), first_half))),
+            _mm256_set1_epi8(-1));
+        const __m256i second_other = _mm256_andnot_si256(
+            _mm256_or_si256(
+                second_is_digit,
+                _mm256_andnot_si256(
+                    _mm256_cmpeq_epi8(second_half, mark),
+                    _mm256_cmpeq_epi8(_mm256_min_epu8(second_half, space), second_half))),
+            _mm256_set1_epi8(-1));
         std::uint64_t digit = bits(first_is_digit, second_is_digit);
-        // Only the bytes before the first that is neither count; the
-        // full reader takes it from there.
-        const std::uint64_t other = valid & ~(digit | separator);
+        const std::uint64_t other = valid & bits(first_other, second_other);
         const std::uint64_t usable =
             other != 0 ? _bzhi_u64(valid, static_cast<unsigned>(_tzcnt_u64(other))) : valid;
         digit &= usable;
@@ -170,8 +192,8 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
         // At every byte, as if it were a value's last digit: the element
         // of the value's last three digits (the digit, ten times the one
         // before it and a hundred times the one before that, if those are
-        // digits of the same value), and whether the value has more.
-        // The bytes before the window are no digits.
+        // digits of the same value). The bytes before the window are no
+        // digits.
         const __m256i first_values = _mm256_and_si256(first_digits, first_is_digit);
         const __m256i second_values = _mm256_and_si256(second_digits, second_is_digit);
         const __m256i first_element = _mm256_add_epi8(
@@ -184,13 +206,8 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
             _mm256_shuffle_epi8(hundreds,
                                 _mm256_and_si256(later<2>(second_values, first_values),
                                                  later<1>(second_is_digit, first_is_digit))));
-        const std::uint64_t longer =
-            bits(_mm256_and_si256(_mm256_and_si256(later<1>(first_is_digit, none),
-                                                   later<2>(first_is_digit, none)),
-                                  later<3>(first_is_digit, none)),
-                 _mm256_and_si256(_mm256_and_si256(later<1>(second_is_digit, first_is_digit),
-                                                   later<2>(second_is_digit, first_is_digit)),
-                                  later<3>(second_is_digit, first_is_digit)));
+        // A last digit with three digits before it ends a longer value.
+        const std::uint64_t longer = (digit << 1U) & (digit << 2U) & (digit << 3U);
         _mm256_store_si256(reinterpret_cast<__m256i*>(elements), first_element);
         _mm256_store_si256(reinterpret_cast<__m256i*>(elements) + 1, second_element);
 
@@ -269,6 +286,18 @@ __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, Element
     }
 }
 
+// A set is one vector: an overlap is one test.
+__attribute__((target("avx2"))) void overlaps_with_avx2(const ElementSet* sets,
+                                                        std::uint8_t (*dist)[row_size], int nodes) {
+    for (int i = 0; i < nodes; ++i) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets[i].data()));
+        for (int j = i + 1; j < nodes; ++j) {
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets[j].data()));
+            dist[i][j] = dist[j][i] = _mm256_testz_si256(x, y) != 0 ? INF : 1;
+        }
+    }
+}
+
 // Whether the CPU has AVX2 and the bit instructions that came with it; the
 // wide versions need them all.
 bool wide() {
@@ -293,6 +322,14 @@ std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t e
 
 void join_seen(unsigned char* seen, ElementSet& set) {
     join_with_avx2(seen, set);
+}
+
+bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int nodes) {
+    if (!wide()) {
+        return false;
+    }
+    overlaps_with_avx2(sets, dist, nodes);
+    return true;
 }
 
 } // namespace grpdist

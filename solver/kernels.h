@@ -30,6 +30,11 @@ constexpr std::uint8_t INF = 255;
 // min(dist[i][j], dist[i][w] + dist[w][j]), the sum saturating at INF.
 void shortest_paths(std::uint8_t (*dist)[row_size], int nodes);
 
+// Sets dist[i][j] and dist[j][i] to 1 where the sets of nodes i and j
+// (i < j < nodes) overlap, else to INF, with wide instructions; returns
+// false, doing nothing, where the CPU has none for it.
+bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int nodes);
+
 // Input bytes that a wide scan may read beyond the end of the data; the
 // buffer that holds them must have this many more.
 constexpr std::size_t scan_reach = 64;
