@@ -358,16 +358,28 @@ int halt(Where where) {
     return code;
 }
 
-// Which nodes hold element e: bit n of holders[e] for node n. With few
-// elements in all, the overlaps are found element by element.
-std::array<std::uint64_t, 2> holders[256];
+// A set of nodes: bit n % 64 of word n / 64 for node n.
+using NodeSet = std::array<std::uint64_t, 2>;
 static_assert(max_nodes <= 128);
 
-void join_by_elements(int nodes) {
+bool has(const NodeSet& nodes, int n) {
+    return (nodes[static_cast<std::size_t>(n) / 64U] >> (n % 64) & 1U) != 0;
+}
+
+// Which of the nodes being joined hold element e: holders[e].
+NodeSet holders[256];
+
+// Joins the nodes in `few` among themselves, element by element: the nodes
+// that share an element with node n are those that hold one of its
+// elements. Their rows are set whole, INF wherever nothing joins them.
+void join_by_elements(int nodes, const NodeSet& few) {
     for (auto& h : holders) {
         h = {};
     }
     for (int n = 0; n < nodes; ++n) {
+        if (!has(few, n)) {
+            continue;
+        }
         for (std::uint32_t word = 0; word < 4; ++word) {
             for (std::uint64_t bits = sets[n][word]; bits != 0; bits &= bits - 1) {
                 auto e = word * 64U + static_cast<std::uint32_t>(std::countr_zero(bits));
@@ -376,7 +388,10 @@ void join_by_elements(int nodes) {
         }
     }
     for (int n = 0; n < nodes; ++n) {
-        std::array<std::uint64_t, 2> joined{};
+        if (!has(few, n)) {
+            continue;
+        }
+        NodeSet joined{};
         for (std::uint32_t word = 0; word < 4; ++word) {
             for (std::uint64_t bits = sets[n][word]; bits != 0; bits &= bits - 1) {
                 auto e = word * 64U + static_cast<std::uint32_t>(std::countr_zero(bits));
@@ -393,6 +408,57 @@ void join_by_elements(int nodes) {
     }
 }
 
+// Tests node i against every node in `others`, one overlap test each.
+void join_by_tests(int i, const NodeSet& others) {
+    if (join_wide(sets, dist, i, others)) {
+        return;
+    }
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::uint64_t bits = others[half]; bits != 0; bits &= bits - 1) {
+            const std::size_t j = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
+        }
+    }
+}
+
+// The nodes below `end`.
+NodeSet below(int end) {
+    const auto bits = [](int n) {
+        return n <= 0 ? 0 : n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    };
+    return {bits(end), bits(end - 64)};
+}
+
+// How many element values each node was given (the two ends one each):
+// at least as many as it has elements.
+std::int32_t given[max_nodes];
+
+// Joins every pair of nodes whose sets overlap. Nodes given a few values
+// are joined among themselves element by element, which costs little for
+// them; every pair with a larger node is tested, once.
+void join(int nodes) {
+    constexpr int few_values = 8;
+    NodeSet few{};
+    NodeSet many{};
+    for (int n = 0; n < nodes; ++n) {
+        (given[n] <= few_values ? few : many)[static_cast<std::size_t>(n) / 64U] |= std::uint64_t{1}
+                                                                                    << (n % 64);
+    }
+    join_by_elements(nodes, few);
+    for (int n = 0; n < nodes; ++n) {
+        // A large node with every later one; a small one with the later
+        // large ones.
+        const NodeSet before = below(n + 1);
+        const NodeSet all = below(nodes);
+        NodeSet later = {all[0] & ~before[0], all[1] & ~before[1]};
+        if (!has(many, n)) {
+            later[0] &= many[0];
+            later[1] &= many[1];
+        }
+        join_by_tests(n, later);
+    }
+}
+
 void join_by_overlaps(int nodes) {
     for (int i = 0; i < nodes; ++i) {
         for (int j = i + 1; j < nodes; ++j) {
@@ -401,14 +467,10 @@ void join_by_overlaps(int nodes) {
     }
 }
 
-// `values` is how many element values the groups were given, at least the
-// number of their elements.
-void build(int nodes, std::int64_t values, std::int32_t a, std::int32_t b) {
-    // Element by element costs about eight times as much per element held
-    // as an overlap test costs per pair of nodes, as measured.
-    if (fast && values < nodes * nodes / 8) {
-        join_by_elements(nodes);
-    } else if (!fast || !join_wide(sets, dist, nodes)) {
+void build(int nodes, std::int32_t a, std::int32_t b) {
+    if (fast) {
+        join(nodes);
+    } else {
         join_by_overlaps(nodes);
     }
     for (int i = 0; i < nodes; ++i) {
@@ -448,7 +510,6 @@ int run(const Console& c, bool exact) {
     for (int g = 0; g < m; ++g) {
         sets[g] = {};
     }
-    std::int64_t values = 0;
     for (int g = 0; g < m; ++g) {
         std::int32_t k = read_number();
         if (pending != 0) {
@@ -475,7 +536,7 @@ int run(const Console& c, bool exact) {
             join_seen(seen, sets[g]);
             seen_any = false;
         }
-        values += k > 0 ? k : 0;
+        given[g] = k;
     }
     std::int32_t a = read_number();
     std::int32_t b = read_number();
@@ -488,7 +549,8 @@ int run(const Console& c, bool exact) {
     add(sets[m + 1], b);
 
     const int nodes = m + 2;
-    build(nodes, values, a, b);
+    given[m] = given[m + 1] = 1;
+    build(nodes, a, b);
     shortest_paths(dist, nodes);
 
     std::int32_t d = dist[m][m + 1];

@@ -287,13 +287,16 @@ __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, Element
 }
 
 // A set is one vector: an overlap is one test.
-__attribute__((target("avx2"))) void overlaps_with_avx2(const ElementSet* sets,
-                                                        std::uint8_t (*dist)[row_size], int nodes) {
-    for (int i = 0; i < nodes; ++i) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets[i].data()));
-        for (int j = i + 1; j < nodes; ++j) {
+__attribute__((target("avx2,bmi"))) void
+overlaps_with_avx2(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
+                   const std::array<std::uint64_t, 2>& others) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets[i].data()));
+    const auto column = static_cast<std::size_t>(i);
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::uint64_t bits = others[half]; bits != 0; bits = _blsr_u64(bits)) {
+            const std::size_t j = half * 64 + _tzcnt_u64(bits);
             const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets[j].data()));
-            dist[i][j] = dist[j][i] = _mm256_testz_si256(x, y) != 0 ? INF : 1;
+            dist[column][j] = dist[j][column] = _mm256_testz_si256(x, y) != 0 ? INF : 1;
         }
     }
 }
@@ -324,11 +327,12 @@ void join_seen(unsigned char* seen, ElementSet& set) {
     join_with_avx2(seen, set);
 }
 
-bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int nodes) {
+bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
+               const std::array<std::uint64_t, 2>& others) {
     if (!wide()) {
         return false;
     }
-    overlaps_with_avx2(sets, dist, nodes);
+    overlaps_with_avx2(sets, dist, i, others);
     return true;
 }
 

@@ -30,10 +30,12 @@ constexpr std::uint8_t INF = 255;
 // min(dist[i][j], dist[i][w] + dist[w][j]), the sum saturating at INF.
 void shortest_paths(std::uint8_t (*dist)[row_size], int nodes);
 
-// Sets dist[i][j] and dist[j][i] to 1 where the sets of nodes i and j
-// (i < j < nodes) overlap, else to INF, with wide instructions; returns
-// false, doing nothing, where the CPU has none for it.
-bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int nodes);
+// For node i and every node j in `others` (bit j % 64 of word j / 64),
+// sets dist[i][j] and dist[j][i] to 1 where their sets overlap, else to
+// INF, with wide instructions; returns false, doing nothing, where the CPU
+// has none for it.
+bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
+               const std::array<std::uint64_t, 2>& others);
 
 // Input bytes that a wide scan may read beyond the end of the data; the
 // buffer that holds them must have this many more.
