@@ -84,7 +84,8 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*di
             _mm256_store_si256(
                 row + 3, _mm256_min_epu8(_mm256_load_si256(row + 3), _mm256_adds_epu8(to_w, t3)));
         };
-        if (4 * (_mm_popcnt_u64(reach[0]) + _mm_popcnt_u64(reach[1])) > 3 * nodes) {
+        const auto reached = static_cast<int>(_mm_popcnt_u64(reach[0]) + _mm_popcnt_u64(reach[1]));
+        if (4 * reached > 3 * nodes) {
             // Most rows reach w: visiting them all is cheaper than picking
             // them out, and a row that does not reach it stays as it is,
             // since INF plus anything saturates to INF.
@@ -111,6 +112,19 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*di
 // (the buffer has room for the loads), and a value that runs into its end
 // is taken with the next window, or left.
 
+// The value of the `size` (1 to 8) digit values at `digits`: moved to the
+// top of a word, zeros in front (none for 8), then joined in pairs, fours
+// and eights.
+inline std::uint64_t eight_digits(const unsigned char* digits, std::uint64_t size) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, digits, sizeof v);
+    v <<= (0U - 8U * size) & 63U;
+    v = v * 10U + (v >> 8U);
+    return ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
+            ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
+           32U;
+}
+
 // The bytes of x, k places later: those of the vector before it come in
 // at the front.
 template <int k> __attribute__((target("avx2"))) inline __m256i later(__m256i x, __m256i before) {
@@ -121,7 +135,7 @@ template <int k> __attribute__((target("avx2"))) inline __m256i later(__m256i x,
 __attribute__((target("avx2"))) inline __m256i times(int factor) {
     alignas(32) std::array<std::uint8_t, 32> table{};
     for (int d = 0; d < 10; ++d) {
-        table[static_cast<std::size_t>(d)] = table[static_cast<std::size_t>(d + 16)] =
+        table[static_cast<std::size_t>(d)] = table[static_cast<std::size_t>(d) + 16] =
             static_cast<std::uint8_t>(d * factor);
     }
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.data()));
@@ -231,16 +245,7 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
                 stop = first;
                 break;
             }
-            // The value's digits to the top of a word, zeros in front
-            // (none for 8), then joined in pairs, fours and eights.
-            std::uint64_t v = 0;
-            std::memcpy(&v, values + 8 + first, sizeof v);
-            v <<= (0U - 8U * size) & 63U;
-            v = v * 10U + (v >> 8U);
-            v = ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
-                 ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
-                32U;
-            seen[v & 255U] = 1;
+            seen[eight_digits(values + 8 + first, size) & 255U] = 1;
         }
         // The values of one to three digits, by their last digit.
         for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;
@@ -269,6 +274,155 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
             break; // a value as long as the window, or one that the data's end cuts
         } else {
             p += _tzcnt_u64(pending);
+        }
+    }
+    at = p;
+    return taken;
+}
+
+// The same with SSE2, which every x86-64 has: four vectors of 16 bytes
+// make a window, and the bit operations are the plain ones.
+
+// The bytes of x, k places later: those of the vector before it come in
+// at the front.
+template <int k> inline __m128i later16(__m128i x, __m128i before) {
+    return _mm_or_si128(_mm_slli_si128(x, k), _mm_srli_si128(before, 16 - k));
+}
+
+// The top bits of the bytes of four vectors, the first vector's lowest.
+inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const auto part = [](__m128i v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)));
+    };
+    return part(a) | part(b) << 16U | part(c) << 32U | part(d) << 48U;
+}
+
+// The lowest n bits of x.
+inline std::uint64_t low_bits(std::uint64_t x, std::uint64_t n) {
+    return n >= 64 ? x : x & ((std::uint64_t{1} << n) - 1);
+}
+
+// Ten and a hundred times each byte of a digit's value (0 to 9), modulo
+// 256. Shifts of 16-bit lanes serve for bytes: ten times 9 and the parts
+// of a hundred times it that are kept stay inside their byte, and the
+// masks take off what a shift carries into the next.
+inline __m128i times10(__m128i v) {
+    return _mm_add_epi8(_mm_slli_epi16(v, 3), _mm_slli_epi16(v, 1));
+}
+
+inline __m128i times100(__m128i v) {
+    return _mm_add_epi8(
+        _mm_slli_epi16(v, 2),
+        _mm_add_epi8(_mm_and_si128(_mm_slli_epi16(v, 5), _mm_set1_epi8(static_cast<char>(0xE0))),
+                     _mm_and_si128(_mm_slli_epi16(v, 6), _mm_set1_epi8(static_cast<char>(0xC0)))));
+}
+
+std::int32_t scan_with_sse2(const unsigned char* data, std::size_t& at, std::size_t end,
+                            unsigned char* seen, std::int32_t most) {
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i mark = _mm_set1_epi8(26);
+    const __m128i ones = _mm_set1_epi8(-1);
+    // As for AVX2 above.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    alignas(16) unsigned char values[96];
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    alignas(16) unsigned char elements[64];
+    std::size_t p = at;
+    std::int32_t taken = 0;
+    while (taken < most && p < end) {
+        const std::size_t left = end - p;
+        const std::uint64_t valid = low_bits(~std::uint64_t{0}, left);
+        __m128i digits[4];
+        __m128i is_digit[4];
+        __m128i other_bytes[4];
+        __m128i previous_values = _mm_setzero_si128();
+        __m128i previous_is_digit = _mm_setzero_si128();
+        for (std::size_t q = 0; q < 4; ++q) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 16 * q));
+            digits[q] = _mm_sub_epi8(bytes, zero);
+            is_digit[q] = _mm_cmpeq_epi8(_mm_min_epu8(digits[q], nine), digits[q]);
+            other_bytes[q] = _mm_andnot_si128(
+                _mm_or_si128(is_digit[q],
+                             _mm_andnot_si128(_mm_cmpeq_epi8(bytes, mark),
+                                              _mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes))),
+                ones);
+            const __m128i value = _mm_and_si128(digits[q], is_digit[q]);
+            const __m128i element =
+                _mm_add_epi8(_mm_add_epi8(value, times10(later16<1>(value, previous_values))),
+                             times100(_mm_and_si128(later16<2>(value, previous_values),
+                                                    later16<1>(is_digit[q], previous_is_digit))));
+            previous_values = value;
+            previous_is_digit = is_digit[q];
+            _mm_store_si128(reinterpret_cast<__m128i*>(elements) + q, element);
+        }
+        std::uint64_t digit = bits4(is_digit[0], is_digit[1], is_digit[2], is_digit[3]);
+        const std::uint64_t other =
+            valid & bits4(other_bytes[0], other_bytes[1], other_bytes[2], other_bytes[3]);
+        const std::uint64_t usable =
+            other != 0 ? low_bits(valid, static_cast<std::uint64_t>(__builtin_ctzll(other)))
+                       : valid;
+        digit &= usable;
+        const std::uint64_t starts = digit & ~(digit << 1U);
+        std::uint64_t ends = usable & ~digit & (digit << 1U);
+        // No more values than asked for: the ends beyond them go.
+        if (most - taken < 64) {
+            std::uint64_t kept = 0;
+            for (std::int32_t c = 0; c < most - taken && ends != 0; ++c) {
+                kept |= ends & (0U - ends);
+                ends &= ends - 1;
+            }
+            ends = kept;
+        }
+        const std::uint64_t longer = (digit << 1U) & (digit << 2U) & (digit << 3U);
+        bool stopped = false;
+        std::uint64_t stop = 0;
+        std::uint64_t long_ends = ends & (longer << 1U);
+        if (long_ends != 0) {
+            for (std::size_t q = 0; q < 4; ++q) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 8 + 16 * q), digits[q]);
+            }
+        }
+        for (; long_ends != 0; long_ends &= long_ends - 1) {
+            const auto last = static_cast<std::uint64_t>(__builtin_ctzll(long_ends));
+            const auto first =
+                static_cast<std::uint64_t>(63 - __builtin_clzll(low_bits(starts, last)));
+            const std::uint64_t size = last - first;
+            if (size > 8) {
+                ends = low_bits(ends, first);
+                stopped = true;
+                stop = first;
+                break;
+            }
+            seen[eight_digits(values + 8 + first, size) & 255U] = 1;
+            ++taken;
+        }
+        for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;
+             short_ends &= short_ends - 1) {
+            seen[elements[__builtin_ctzll(short_ends) - 1]] = 1;
+            ++taken;
+        }
+        if (stopped) {
+            p += stop;
+            break;
+        }
+        const std::uint64_t pending =
+            ends == 0 ? starts
+                      : starts & ~low_bits(~std::uint64_t{0},
+                                           static_cast<std::uint64_t>(64 - __builtin_clzll(ends)));
+        if (other != 0) {
+            p += pending != 0 ? static_cast<std::size_t>(__builtin_ctzll(pending))
+                              : static_cast<std::size_t>(__builtin_ctzll(other));
+            break;
+        }
+        if (pending == 0) {
+            p += left >= 64 ? 64 : left;
+        } else if (__builtin_ctzll(pending) == 0 && ends == 0) {
+            break;
+        } else {
+            p += static_cast<std::size_t>(__builtin_ctzll(pending));
         }
     }
     at = p;
@@ -304,6 +458,9 @@ overlaps_with_avx2(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i
 // Whether the CPU has AVX2 and the bit instructions that came with it; the
 // wide versions need them all.
 bool wide() {
+#ifdef GRPDIST_SSE2_ONLY
+    return false; // a build for measuring the SSE2 path on a machine with AVX2
+#endif
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
            __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
 }
@@ -320,11 +477,19 @@ void shortest_paths(std::uint8_t (*dist)[row_size], int nodes) {
 
 std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end,
                        unsigned char* seen, std::int32_t most) {
-    return wide() ? scan_with_avx2(data, at, end, seen, most) : -1;
+    return wide() ? scan_with_avx2(data, at, end, seen, most)
+                  : scan_with_sse2(data, at, end, seen, most);
 }
 
 void join_seen(unsigned char* seen, ElementSet& set) {
-    join_with_avx2(seen, set);
+    if (wide()) {
+        join_with_avx2(seen, set);
+        return;
+    }
+    for (std::size_t e = 0; e < 256; ++e) {
+        set[e / 64] |= static_cast<std::uint64_t>(seen[e]) << (e % 64);
+        seen[e] = 0;
+    }
 }
 
 bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
