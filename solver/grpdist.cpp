@@ -13,11 +13,6 @@ namespace {
 constexpr int max_groups = 100;
 constexpr int max_nodes = max_groups + 2;
 
-// Distances are held in bytes, with INF as 255. A finite distance is at
-// most 101 (a path through every node), so the sum of two entries is at
-// most 202 when both are finite and, added with saturation, stays INF when
-// one is not: every distance comes out exactly as in wider integers.
-
 // The number of the run-time error that rejects an instance with a group
 // count that does not fit the tables.
 constexpr std::int32_t too_many_groups = 201;
@@ -220,17 +215,16 @@ std::uint64_t little_endian(const unsigned char* p) {
     return word;
 }
 
-// The fast path of the group values: what scan_wide takes, where the CPU
-// lets it, else one value after another here, where a value is in plain
-// decimal and ends inside the buffer.
-// One to eight digits cannot pass the range of a value, so the full
-// reader's checks have nothing to find; everything else (a sign, "$", more
-// digits, a token across the end of the buffer, the end-of-file mark) is
-// left to the full reader.
 // The elements that the wide scan met in the current group, a byte each.
 alignas(32) unsigned char seen[256];
 bool seen_any = false;
 
+// The fast path of the group values: what scan_wide takes, where the CPU
+// lets it, else one value after another here, where a value is in plain
+// decimal and ends inside the buffer. One to eight digits cannot pass the
+// range of a value, so the full reader's checks have nothing to find;
+// everything else (a sign, "$", more digits, a token across the end of the
+// buffer, the end-of-file mark) is left to the full reader.
 std::int32_t scan(ElementSet& set, std::int32_t most) {
     // Where the wide scan works, it leaves nothing that this one could take;
     // for a few values its set-up costs more than it saves.
@@ -261,14 +255,7 @@ std::int32_t scan(ElementSet& set, std::int32_t most) {
         if (size == 0 || size == 8 || p + size >= in.end || data[p + size] > ' ') {
             break;
         }
-        // The digits moved to the top bytes, zeros in front of them, then
-        // joined in pairs, fours and eights.
-        std::uint64_t v = digits << (64U - 8U * size);
-        v = v * 10U + (v >> 8U);
-        v = ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
-             ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
-            32U;
-        grpdist::add(set, static_cast<std::uint32_t>(v));
+        grpdist::add(set, static_cast<std::uint32_t>(joined_digits(digits, size)));
         at = p + size;
     }
     in.start = at;

@@ -112,19 +112,6 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*di
 // (the buffer has room for the loads), and a value that runs into its end
 // is taken with the next window, or left.
 
-// The value of the `size` (1 to 8) digit values at `digits`: moved to the
-// top of a word, zeros in front (none for 8), then joined in pairs, fours
-// and eights.
-inline std::uint64_t eight_digits(const unsigned char* digits, std::uint64_t size) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, digits, sizeof v);
-    v <<= (0U - 8U * size) & 63U;
-    v = v * 10U + (v >> 8U);
-    return ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
-            ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
-           32U;
-}
-
 // The bytes of x, k places later: those of the vector before it come in
 // at the front.
 template <int k> __attribute__((target("avx2"))) inline __m256i later(__m256i x, __m256i before) {
@@ -245,7 +232,9 @@ scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsi
                 stop = first;
                 break;
             }
-            seen[eight_digits(values + 8 + first, size) & 255U] = 1;
+            std::uint64_t word = 0;
+            std::memcpy(&word, values + 8 + first, sizeof word);
+            seen[joined_digits(word, static_cast<unsigned>(size)) & 255U] = 1;
         }
         // The values of one to three digits, by their last digit.
         for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;
@@ -396,7 +385,9 @@ std::int32_t scan_with_sse2(const unsigned char* data, std::size_t& at, std::siz
                 stop = first;
                 break;
             }
-            seen[eight_digits(values + 8 + first, size) & 255U] = 1;
+            std::uint64_t word = 0;
+            std::memcpy(&word, values + 8 + first, sizeof word);
+            seen[joined_digits(word, static_cast<unsigned>(size)) & 255U] = 1;
             ++taken;
         }
         for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;

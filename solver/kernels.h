@@ -18,11 +18,26 @@ inline void add(ElementSet& set, std::uint32_t value) {
     set[e / 64U] |= std::uint64_t{1} << (e % 64U);
 }
 
+// The value of the first `size` (1 to 8) bytes of `digits`, each a digit's
+// value 0 to 9, the first (the most significant) in the lowest byte. The
+// digits move to the top of the word, zeros in front (none for 8), and are
+// joined in pairs, fours and eights; eight digits cannot overflow.
+inline std::uint64_t joined_digits(std::uint64_t digits, unsigned size) {
+    std::uint64_t v = digits << ((0U - 8U * size) & 63U);
+    v = v * 10U + (v >> 8U);
+    return ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
+            ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
+           32U;
+}
+
 // Each row of the matrix has this many entries, the first `nodes` of them
 // used; the rest are padding that vector code may read and write freely.
 constexpr int row_size = 128;
 
-// Distances are bytes, with 255 for "not connected".
+// Distances are bytes, with INF (255) for "not connected". A finite
+// distance is at most 101 (a path through every node), so the sum of two
+// entries is at most 202 when both are finite and, added with saturation,
+// stays INF when one is not: every distance comes out as in wider integers.
 constexpr std::uint8_t INF = 255;
 
 // Floyd-Warshall, in place, over nodes 0 to nodes - 1 of the symmetric

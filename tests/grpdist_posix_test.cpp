@@ -2,6 +2,7 @@
 // directory, a full device, a reader gone, a write that stalls, streams in
 // non-blocking mode, a keyboard break.
 #include "cases.h"
+#include "preload.h"
 #include "program.h"
 
 #include <gtest/gtest.h>
@@ -126,10 +127,9 @@ TEST(GrpdistStreams, FailedWritesAreReported) {
 
 TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
     auto dir = testing_support::fresh_folder();
-    auto outcome =
-        testing_support::run(GRPDIST, {}, "5 0 4 4", dir,
-                             {"LD_PRELOAD=" STALLED_WRITE_LIBRARY, "STALLED_WRITE_FROM=1",
-                              "ASAN_OPTIONS=verify_asan_link_order=0"});
+    auto outcome = testing_support::run(
+        GRPDIST, {}, "5 0 4 4", dir,
+        testing_support::preloading(STALLED_WRITE_LIBRARY, {"STALLED_WRITE_FROM=1"}));
     std::filesystem::remove_all(dir);
     EXPECT_EQ(outcome.status, 5);
     EXPECT_EQ(outcome.out, ""); // the error line stalls too

@@ -3,6 +3,7 @@
 // and the real pause.
 #include "cases.h"
 #include "generator_varniv.h"
+#include "preload.h"
 #include "random.h"
 #include "suite.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 // Runs testgen with the clock stopped at `second`.
 testing_support::Outcome testgen_at(const fs::path& dir, const std::string& second) {
-    return testing_support::run(TESTGEN, {}, "", dir,
-                                {"LD_PRELOAD=" FIXED_CLOCK_LIBRARY, "FIXED_CLOCK=" + second,
-                                 "SOURCE_DATE_EPOCH", "ASAN_OPTIONS=verify_asan_link_order=0"});
+    return testing_support::run(
+        TESTGEN, {}, "", dir,
+        testing_support::preloading(FIXED_CLOCK_LIBRARY,
+                                    {"FIXED_CLOCK=" + second, "SOURCE_DATE_EPOCH"}));
 }
 
 } // namespace
@@ -61,10 +63,9 @@ TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
 
 TEST(TestgenFaults, AWriteThatMovesNothingIsAnIOError) {
     auto dir = testing_support::fresh_folder();
-    auto outcome =
-        testing_support::run(TESTGEN, {}, "", dir,
-                             {"LD_PRELOAD=" STALLED_WRITE_LIBRARY, "STALLED_WRITE_FROM=3",
-                              "ASAN_OPTIONS=verify_asan_link_order=0"});
+    auto outcome = testing_support::run(
+        TESTGEN, {}, "", dir,
+        testing_support::preloading(STALLED_WRITE_LIBRARY, {"STALLED_WRITE_FROM=3"}));
     EXPECT_EQ(outcome.status, 1);
     std::string expected;
     for (int i = 1; i <= 50; ++i) {

@@ -1,0 +1,18 @@
+// The environment for a program under test that loads a library of ours
+// ahead of the C library (Linux), for testing_support::run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// LD_PRELOAD for `library`, then `more`. AddressSanitizer, in a sanitized
+// build, would refuse to run with a library loaded before its own.
+inline std::vector<std::string> preloading(const std::string& library,
+                                           std::vector<std::string> more) {
+    more.insert(more.begin(), {"LD_PRELOAD=" + library, "ASAN_OPTIONS=verify_asan_link_order=0"});
+    return more;
+}
+
+} // namespace testing_support
