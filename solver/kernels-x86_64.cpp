@@ -102,15 +102,147 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*di
     }
 }
 
-// Windows of 64 bytes that hold only digits and separators (bytes 0 to 32
-// but 26) are taken whole: two comparisons find the digits of all 64
-// bytes, the bit masks give each value's first digit and the separator
-// after its last, and a value of up to eight digits is converted at once.
-// A window with anything else in it, or a value of more digits, is left to
-// the caller. A window starts where a value or its separators start, never
-// inside a value; near the end of the data it holds fewer than 64 bytes
-// (the buffer has room for the loads), and a value that runs into its end
-// is taken with the next window, or left.
+// The group values are scanned in windows of 64 bytes that lie end to
+// end from where the scan starts. Vector code finds, for all 64 bytes at
+// once, which are digits, which are neither digits nor separators (bytes
+// 0 to 32 but 26), and the element that a value of up to three digits
+// ending at each byte would have; the plain code below takes the values
+// from those bits. What a window leaves open (the digits at its end and
+// its last vector) carries into the next, so a value may lie across two.
+// The buffer has room for the loads past the end of the data.
+
+// The lowest n bits of x.
+inline std::uint64_t low_bits(std::uint64_t x, std::uint64_t n) {
+    return n >= 64 ? x : x & ((std::uint64_t{1} << n) - 1);
+}
+
+// The digit bits of a window, k places on (k is 1 to 63): those of the
+// window before come in at the bottom.
+inline std::uint64_t after(std::uint64_t digits, std::uint64_t before, unsigned k) {
+    return digits << k | before >> (64U - k);
+}
+
+// The lowest n of the bits set in x, or all of them if it has fewer.
+inline std::uint64_t lowest(std::uint64_t x, std::int32_t n) {
+    std::uint64_t kept = 0;
+    for (std::int32_t c = 0; c < n && x != 0; ++c) {
+        kept |= x & (0U - x);
+        x &= x - 1;
+    }
+    return kept;
+}
+
+// What a scan knows of the windows so far, and the part of its work that
+// needs no vectors.
+struct Windows {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): elements, see below
+    Windows(const unsigned char* bytes, std::size_t stop, unsigned char* marks, std::int32_t count,
+            std::size_t from)
+        : data(bytes), end(stop), seen(marks), wanted(count), p(from) {}
+
+    const unsigned char* data;
+    std::size_t end;
+    unsigned char* seen;
+    std::int32_t wanted;      // how many values are still to be taken
+    std::size_t p;            // where the window starts, and in the end where the scan stopped
+    std::uint64_t before = 0; // the digit bits of the window before
+    std::size_t open = 0;     // where a value that runs into the window started
+    // elements[j]: as if byte j - 1 were a value's last digit, the element
+    // of the value's last three digits, so that the separator after a
+    // value finds it; elements[0] stands for the last byte of the window
+    // before. The vector code fills bytes 1 to 64, and nothing reads a
+    // byte before it has.
+    alignas(32) unsigned char elements[96];
+
+    // Takes the values that the window ends, given its digit bits and the
+    // bits of its bytes that are neither digits nor separators, and moves
+    // on to the next window; returns false where the scan ends. It is
+    // compiled into each scan with that scan's instructions, and `keep`
+    // does the job of lowest() with them.
+    template <typename Keep>
+    [[gnu::always_inline]] bool take(std::uint64_t digit, std::uint64_t other, Keep keep);
+
+    // Where the value that ends at byte b of the window, or holds byte
+    // b - 1, started; `starts` are the first digits in the window.
+    [[nodiscard]] std::size_t start_before(std::uint64_t starts, std::uint64_t b) const {
+        const std::uint64_t earlier = low_bits(starts, b);
+        return earlier != 0 ? p + 63U - static_cast<std::uint64_t>(__builtin_clzll(earlier)) : open;
+    }
+
+    // The marks are bytes, which may alias anything: the loop keeps what
+    // it needs in locals, so the compiler need not reload them.
+    void mark(std::uint64_t ends) {
+        unsigned char* const marks = seen;
+        const unsigned char* const of = elements;
+        std::int32_t count = 0;
+        for (; ends != 0; ends &= ends - 1) {
+            marks[of[__builtin_ctzll(ends)]] = 1;
+            ++count;
+        }
+        wanted -= count;
+    }
+};
+
+template <typename Keep>
+inline bool Windows::take(std::uint64_t digit, std::uint64_t other, Keep keep) {
+    // The window's use ends at the first byte that is no digit or
+    // separator, or at the end of the data: b is 64 where neither is in it.
+    const std::size_t left = end - p;
+    other = low_bits(other, left);
+    const std::uint64_t b = other != 0  ? static_cast<std::uint64_t>(__builtin_ctzll(other))
+                            : left < 64 ? left
+                                        : 64;
+    digit = low_bits(digit, b);
+    const std::uint64_t starts = digit & ~after(digit, before, 1);
+    std::uint64_t ends = low_bits(~digit & after(digit, before, 1), b);
+    // No more values than asked for: the ends beyond them go. (A window
+    // ends at most 32 values, as each end follows a digit.)
+    if (wanted < 32) {
+        ends = keep(ends, wanted);
+    }
+    // Values of four to eight digits, in order, from the data; one of more
+    // than eight ends the scan at its first digit, for the full reader.
+    std::uint64_t long_ends =
+        ends & after(digit, before, 2) & after(digit, before, 3) & after(digit, before, 4);
+    const std::uint64_t short_ends = ends & ~long_ends;
+    for (; long_ends != 0; long_ends &= long_ends - 1) {
+        const auto last = static_cast<std::uint64_t>(__builtin_ctzll(long_ends));
+        const std::size_t first = start_before(starts, last);
+        const std::size_t size = p + last - first;
+        if (size > 8) {
+            mark(low_bits(short_ends, last));
+            p = first;
+            return false;
+        }
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + first, sizeof word);
+        seen[joined_digits(word ^ 0x3030303030303030U, static_cast<unsigned>(size)) & 255U] = 1;
+        --wanted;
+    }
+    mark(short_ends);
+    if (wanted == 0) {
+        p += 63U - static_cast<std::uint64_t>(__builtin_clzll(ends)); // the last one's separator
+        return false;
+    }
+    if (b < 64) {
+        // A value that b cuts is left whole.
+        const bool cut = ((b == 0 ? before >> 63U : digit >> (b - 1)) & 1U) != 0;
+        p = cut ? start_before(starts, b) : p + b;
+        return false;
+    }
+    if (digit >> 63U != 0) {
+        open = start_before(starts, 64);
+    }
+    before = digit;
+    // The vector code has stored byte 64, which the analyzer cannot see.
+    elements[0] = elements[64]; // NOLINT(clang-analyzer-core.uninitialized.Assign)
+    p += 64;
+    if (p >= end) {
+        p = before >> 63U != 0 ? open : end;
+        return false;
+    }
+    return true;
+}
 
 // The bytes of x, k places later: those of the vector before it come in
 // at the front.
@@ -128,167 +260,70 @@ __attribute__((target("avx2"))) inline __m256i times(int factor) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.data()));
 }
 
+// Two vectors of 32 bytes make a window.
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t
 scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end, unsigned char* seen,
                std::int32_t most) {
+    Windows w{data, end, seen, most, at};
     const __m256i zero = _mm256_set1_epi8('0');
     const __m256i nine = _mm256_set1_epi8(9);
     const __m256i space = _mm256_set1_epi8(' ');
     const __m256i mark = _mm256_set1_epi8(26);
+    const __m256i ones = _mm256_set1_epi8(-1);
     const __m256i tens = times(10);
     const __m256i hundreds = times(100);
-    const __m256i none = _mm256_setzero_si256();
-    // The digits' values from values + 8 on, with room in front for a load
-    // that ends at the first digit and behind for one that starts at the
-    // last; and for each byte that is a value's last digit, the element of
-    // that value's last three digits. (What lies outside the values is
-    // never used.)
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    alignas(32) unsigned char values[96];
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    alignas(32) unsigned char elements[64];
-    std::size_t p = at;
-    std::int32_t taken = 0;
-    while (taken < most && p < end) {
-        const std::size_t left = end - p;
-        const std::uint64_t valid = left >= 64
-                                        ? ~std::uint64_t{0}
-                                        : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(left));
-        const __m256i first_half = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p));
-        const __m256i second_half =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + 32));
-        const __m256i first_digits = _mm256_sub_epi8(first_half, zero);
-        const __m256i second_digits = _mm256_sub_epi8(second_half, zero);
-        const __m256i first_is_digit =
-            _mm256_cmpeq_epi8(_mm256_min_epu8(first_digits, nine), first_digits);
-        const __m256i second_is_digit =
-            _mm256_cmpeq_epi8(_mm256_min_epu8(second_digits, nine), second_digits);
-        // A byte that is neither a digit nor a separator (0 to 32 but 26).
-        const __m256i first_other = _mm256_andnot_si256(
-            _mm256_or_si256(first_is_digit,
-                            _mm256_andnot_si256(
-                                _mm256_cmpeq_epi8(first_half, mark),
-                                _mm256_cmpeq_epi8(_mm256_min_epu8(first_half, space), first_half))),
-            _mm256_set1_epi8(-1));
-        const __m256i second_other = _mm256_andnot_si256(
-            _mm256_or_si256(
-                second_is_digit,
-                _mm256_andnot_si256(
-                    _mm256_cmpeq_epi8(second_half, mark),
-                    _mm256_cmpeq_epi8(_mm256_min_epu8(second_half, space), second_half))),
-            _mm256_set1_epi8(-1));
-        std::uint64_t digit = bits(first_is_digit, second_is_digit);
-        const std::uint64_t other = valid & bits(first_other, second_other);
-        const std::uint64_t usable =
-            other != 0 ? _bzhi_u64(valid, static_cast<unsigned>(_tzcnt_u64(other))) : valid;
-        digit &= usable;
-        const std::uint64_t starts = digit & ~(digit << 1U);
-        std::uint64_t ends = usable & ~digit & (digit << 1U);
-        auto complete = static_cast<std::int32_t>(_mm_popcnt_u64(ends));
-        // No more values than asked for: the last ends beyond them go.
-        for (; complete > most - taken; --complete) {
-            ends &= ~(std::uint64_t{1} << (63U - static_cast<unsigned>(__builtin_clzll(ends))));
+    __m256i previous_values = _mm256_setzero_si256();
+    __m256i previous_is_digit = _mm256_setzero_si256();
+    for (;;) {
+        std::uint64_t digit = 0;
+        std::uint64_t other = 0;
+        for (std::size_t half = 0; half < 2; ++half) {
+            const __m256i bytes =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.data + w.p + 32 * half));
+            const __m256i digits = _mm256_sub_epi8(bytes, zero);
+            const __m256i is_digit = _mm256_cmpeq_epi8(_mm256_min_epu8(digits, nine), digits);
+            const __m256i is_separator =
+                _mm256_andnot_si256(_mm256_cmpeq_epi8(bytes, mark),
+                                    _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, space), bytes));
+            const __m256i is_other =
+                _mm256_andnot_si256(_mm256_or_si256(is_digit, is_separator), ones);
+            const __m256i value = _mm256_and_si256(digits, is_digit);
+            // The digit, ten times the one before it and a hundred times
+            // the one before that, where those belong to the same value.
+            const __m256i element = _mm256_add_epi8(
+                _mm256_add_epi8(value, _mm256_shuffle_epi8(tens, later<1>(value, previous_values))),
+                _mm256_shuffle_epi8(hundreds,
+                                    _mm256_and_si256(later<2>(value, previous_values),
+                                                     later<1>(is_digit, previous_is_digit))));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(w.elements + 1 + 32 * half), element);
+            previous_values = value;
+            previous_is_digit = is_digit;
+            const unsigned shift = 32U * static_cast<unsigned>(half);
+            digit |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_digit))}
+                     << shift;
+            other |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_other))}
+                     << shift;
         }
-
-        // At every byte, as if it were a value's last digit: the element
-        // of the value's last three digits (the digit, ten times the one
-        // before it and a hundred times the one before that, if those are
-        // digits of the same value). The bytes before the window are no
-        // digits.
-        const __m256i first_values = _mm256_and_si256(first_digits, first_is_digit);
-        const __m256i second_values = _mm256_and_si256(second_digits, second_is_digit);
-        const __m256i first_element = _mm256_add_epi8(
-            _mm256_add_epi8(first_values, _mm256_shuffle_epi8(tens, later<1>(first_values, none))),
-            _mm256_shuffle_epi8(hundreds, _mm256_and_si256(later<2>(first_values, none),
-                                                           later<1>(first_is_digit, none))));
-        const __m256i second_element = _mm256_add_epi8(
-            _mm256_add_epi8(second_values,
-                            _mm256_shuffle_epi8(tens, later<1>(second_values, first_values))),
-            _mm256_shuffle_epi8(hundreds,
-                                _mm256_and_si256(later<2>(second_values, first_values),
-                                                 later<1>(second_is_digit, first_is_digit))));
-        // A last digit with three digits before it ends a longer value.
-        const std::uint64_t longer = (digit << 1U) & (digit << 2U) & (digit << 3U);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(elements), first_element);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(elements) + 1, second_element);
-
-        // Values of four digits or more, in order, from their digits; one
-        // of more than eight ends the window's use at its first digit.
-        bool stopped = false;
-        std::uint64_t stop = 0;
-        std::uint64_t long_ends = ends & (longer << 1U);
-        if (long_ends != 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 8), first_digits);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 40), second_digits);
-        }
-        for (; long_ends != 0; long_ends = _blsr_u64(long_ends)) {
-            const std::uint64_t last = _tzcnt_u64(long_ends);
-            const std::uint64_t first = 63U - static_cast<std::uint64_t>(__builtin_clzll(
-                                                  _bzhi_u64(starts, static_cast<unsigned>(last))));
-            const std::uint64_t size = last - first;
-            if (size > 8) {
-                ends = _bzhi_u64(ends, static_cast<unsigned>(first));
-                stopped = true;
-                stop = first;
-                break;
-            }
-            std::uint64_t word = 0;
-            std::memcpy(&word, values + 8 + first, sizeof word);
-            seen[joined_digits(word, static_cast<unsigned>(size)) & 255U] = 1;
-        }
-        // The values of one to three digits, by their last digit.
-        for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;
-             short_ends = _blsr_u64(short_ends)) {
-            seen[elements[_tzcnt_u64(short_ends) - 1]] = 1;
-        }
-        taken += static_cast<std::int32_t>(_mm_popcnt_u64(ends));
-        if (stopped) {
-            p += stop; // a value of more than eight digits
-            break;
-        }
-        // The values not taken yet start after the last value taken.
-        const std::uint64_t pending =
-            ends == 0 ? starts
-                      : starts & ~_bzhi_u64(~std::uint64_t{0},
-                                            64U - static_cast<unsigned>(__builtin_clzll(ends)));
-        if (other != 0) {
-            // Up to the first value left, or to the byte that ended the
-            // window's use.
-            p += pending != 0 ? _tzcnt_u64(pending) : _tzcnt_u64(other);
-            break;
-        }
-        if (pending == 0) {
-            p += left >= 64 ? 64 : left;
-        } else if (_tzcnt_u64(pending) == 0 && complete == 0) {
-            break; // a value as long as the window, or one that the data's end cuts
-        } else {
-            p += _tzcnt_u64(pending);
+        // lowest(x, n): depositing bit n - 1 into the bits set in x
+        // finds the last of them that is kept.
+        const auto keep = [](std::uint64_t x, std::int32_t n) __attribute__((target("bmi2"))) {
+            const std::uint64_t last = _pdep_u64(std::uint64_t{1} << (n - 1), x);
+            return last != 0 ? x & ((last << 1U) - 1) : x;
+        };
+        if (!w.take(digit, other, keep)) {
+            at = w.p;
+            return most - w.wanted;
         }
     }
-    at = p;
-    return taken;
 }
 
 // The same with SSE2, which every x86-64 has: four vectors of 16 bytes
-// make a window, and the bit operations are the plain ones.
+// make a window.
 
 // The bytes of x, k places later: those of the vector before it come in
 // at the front.
 template <int k> inline __m128i later16(__m128i x, __m128i before) {
     return _mm_or_si128(_mm_slli_si128(x, k), _mm_srli_si128(before, 16 - k));
-}
-
-// The top bits of the bytes of four vectors, the first vector's lowest.
-inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
-    const auto part = [](__m128i v) {
-        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)));
-    };
-    return part(a) | part(b) << 16U | part(c) << 32U | part(d) << 48U;
-}
-
-// The lowest n bits of x.
-inline std::uint64_t low_bits(std::uint64_t x, std::uint64_t n) {
-    return n >= 64 ? x : x & ((std::uint64_t{1} << n) - 1);
 }
 
 // Ten and a hundred times each byte of a digit's value (0 to 9), modulo
@@ -308,116 +343,44 @@ inline __m128i times100(__m128i v) {
 
 std::int32_t scan_with_sse2(const unsigned char* data, std::size_t& at, std::size_t end,
                             unsigned char* seen, std::int32_t most) {
+    Windows w{data, end, seen, most, at};
     const __m128i zero = _mm_set1_epi8('0');
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i mark = _mm_set1_epi8(26);
     const __m128i ones = _mm_set1_epi8(-1);
-    // As for AVX2 above.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    alignas(16) unsigned char values[96];
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    alignas(16) unsigned char elements[64];
-    std::size_t p = at;
-    std::int32_t taken = 0;
-    while (taken < most && p < end) {
-        const std::size_t left = end - p;
-        const std::uint64_t valid = low_bits(~std::uint64_t{0}, left);
-        __m128i digits[4];
-        __m128i is_digit[4];
-        __m128i other_bytes[4];
-        __m128i previous_values = _mm_setzero_si128();
-        __m128i previous_is_digit = _mm_setzero_si128();
+    __m128i previous_values = _mm_setzero_si128();
+    __m128i previous_is_digit = _mm_setzero_si128();
+    for (;;) {
+        std::uint64_t digit = 0;
+        std::uint64_t other = 0;
         for (std::size_t q = 0; q < 4; ++q) {
             const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 16 * q));
-            digits[q] = _mm_sub_epi8(bytes, zero);
-            is_digit[q] = _mm_cmpeq_epi8(_mm_min_epu8(digits[q], nine), digits[q]);
-            other_bytes[q] = _mm_andnot_si128(
-                _mm_or_si128(is_digit[q],
-                             _mm_andnot_si128(_mm_cmpeq_epi8(bytes, mark),
-                                              _mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes))),
-                ones);
-            const __m128i value = _mm_and_si128(digits[q], is_digit[q]);
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.data + w.p + 16 * q));
+            const __m128i digits = _mm_sub_epi8(bytes, zero);
+            const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, nine), digits);
+            const __m128i is_separator = _mm_andnot_si128(
+                _mm_cmpeq_epi8(bytes, mark), _mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes));
+            const __m128i is_other = _mm_andnot_si128(_mm_or_si128(is_digit, is_separator), ones);
+            const __m128i value = _mm_and_si128(digits, is_digit);
             const __m128i element =
                 _mm_add_epi8(_mm_add_epi8(value, times10(later16<1>(value, previous_values))),
                              times100(_mm_and_si128(later16<2>(value, previous_values),
-                                                    later16<1>(is_digit[q], previous_is_digit))));
+                                                    later16<1>(is_digit, previous_is_digit))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w.elements + 1 + 16 * q), element);
             previous_values = value;
-            previous_is_digit = is_digit[q];
-            _mm_store_si128(reinterpret_cast<__m128i*>(elements) + q, element);
+            previous_is_digit = is_digit;
+            const unsigned shift = 16U * static_cast<unsigned>(q);
+            digit |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_digit))}
+                     << shift;
+            other |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_other))}
+                     << shift;
         }
-        std::uint64_t digit = bits4(is_digit[0], is_digit[1], is_digit[2], is_digit[3]);
-        const std::uint64_t other =
-            valid & bits4(other_bytes[0], other_bytes[1], other_bytes[2], other_bytes[3]);
-        const std::uint64_t usable =
-            other != 0 ? low_bits(valid, static_cast<std::uint64_t>(__builtin_ctzll(other)))
-                       : valid;
-        digit &= usable;
-        const std::uint64_t starts = digit & ~(digit << 1U);
-        std::uint64_t ends = usable & ~digit & (digit << 1U);
-        // No more values than asked for: the ends beyond them go.
-        if (most - taken < 64) {
-            std::uint64_t kept = 0;
-            for (std::int32_t c = 0; c < most - taken && ends != 0; ++c) {
-                kept |= ends & (0U - ends);
-                ends &= ends - 1;
-            }
-            ends = kept;
-        }
-        const std::uint64_t longer = (digit << 1U) & (digit << 2U) & (digit << 3U);
-        bool stopped = false;
-        std::uint64_t stop = 0;
-        std::uint64_t long_ends = ends & (longer << 1U);
-        if (long_ends != 0) {
-            for (std::size_t q = 0; q < 4; ++q) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 8 + 16 * q), digits[q]);
-            }
-        }
-        for (; long_ends != 0; long_ends &= long_ends - 1) {
-            const auto last = static_cast<std::uint64_t>(__builtin_ctzll(long_ends));
-            const auto first =
-                static_cast<std::uint64_t>(63 - __builtin_clzll(low_bits(starts, last)));
-            const std::uint64_t size = last - first;
-            if (size > 8) {
-                ends = low_bits(ends, first);
-                stopped = true;
-                stop = first;
-                break;
-            }
-            std::uint64_t word = 0;
-            std::memcpy(&word, values + 8 + first, sizeof word);
-            seen[joined_digits(word, static_cast<unsigned>(size)) & 255U] = 1;
-            ++taken;
-        }
-        for (std::uint64_t short_ends = ends & ~(longer << 1U); short_ends != 0;
-             short_ends &= short_ends - 1) {
-            seen[elements[__builtin_ctzll(short_ends) - 1]] = 1;
-            ++taken;
-        }
-        if (stopped) {
-            p += stop;
-            break;
-        }
-        const std::uint64_t pending =
-            ends == 0 ? starts
-                      : starts & ~low_bits(~std::uint64_t{0},
-                                           static_cast<std::uint64_t>(64 - __builtin_clzll(ends)));
-        if (other != 0) {
-            p += pending != 0 ? static_cast<std::size_t>(__builtin_ctzll(pending))
-                              : static_cast<std::size_t>(__builtin_ctzll(other));
-            break;
-        }
-        if (pending == 0) {
-            p += left >= 64 ? 64 : left;
-        } else if (__builtin_ctzll(pending) == 0 && ends == 0) {
-            break;
-        } else {
-            p += static_cast<std::size_t>(__builtin_ctzll(pending));
+        if (!w.take(digit, other, lowest)) {
+            at = w.p;
+            return most - w.wanted;
         }
     }
-    at = p;
-    return taken;
 }
 
 __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, ElementSet& set) {
@@ -468,6 +431,9 @@ void shortest_paths(std::uint8_t (*dist)[row_size], int nodes) {
 
 std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t end,
                        unsigned char* seen, std::int32_t most) {
+    if (at >= end || most <= 0) {
+        return 0;
+    }
     return wide() ? scan_with_avx2(data, at, end, seen, most)
                   : scan_with_sse2(data, at, end, seen, most);
 }

@@ -1,0 +1,128 @@
+// The wide scan of group values against its contract, on buffers like the
+// reader's: what it takes must be exactly the plain values that lie
+// before where it stops, and on text with nothing unusual in it, it must
+// stop only where the data or the count of values runs out. Whole runs
+// cannot show a value read as the wrong element when the group also
+// holds the right one; this shows every mark.
+#include "kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr std::size_t buffer_size = 128;
+
+bool separator(unsigned char c) {
+    return c <= ' ' && c != 26;
+}
+
+struct Buffer {
+    alignas(32) std::array<unsigned char, buffer_size + grpdist::scan_reach> bytes{};
+    std::size_t end = 0;
+};
+
+// Checks one call of scan_wide from `at` with `most`; `clean` says the
+// text holds only separators and values of one to eight digits.
+void check(const Buffer& b, std::size_t at, std::int32_t most, bool clean) {
+    alignas(32) std::array<unsigned char, 256> seen{};
+    std::size_t stop = at;
+    const std::int32_t taken = grpdist::scan_wide(b.bytes.data(), stop, b.end, seen.data(), most);
+    const std::string text(b.bytes.begin(), b.bytes.begin() + static_cast<long>(b.end));
+    const auto where = "text \"" + text + "\" from " + std::to_string(at) + ", most " +
+                       std::to_string(most) + ", stopped at " + std::to_string(stop);
+    if (taken < 0) {
+        EXPECT_EQ(stop, at) << where; // no wide scan on this CPU
+        return;
+    }
+    ASSERT_LE(taken, most) << where;
+    ASSERT_GE(stop, at) << where;
+    ASSERT_LE(stop, b.end) << where;
+
+    // The values between at and stop, read by the rules: each a run of
+    // digits that a separator inside the data ends.
+    std::array<unsigned char, 256> expected{};
+    std::int32_t values = 0;
+    std::size_t p = at;
+    while (p < stop) {
+        if (separator(b.bytes[p])) {
+            ++p;
+            continue;
+        }
+        std::size_t q = p;
+        std::uint32_t value = 0;
+        while (q < b.end && b.bytes[q] >= '0' && b.bytes[q] <= '9') {
+            value = value * 10 + (b.bytes[q++] - '0');
+        }
+        ASSERT_TRUE(q > p && q - p <= 8 && q < b.end && separator(b.bytes[q]) && q <= stop)
+            << where << ": took the token at " << p;
+        expected[value & 255U] = 1;
+        ++values;
+        p = q;
+    }
+    EXPECT_EQ(taken, values) << where;
+    EXPECT_EQ(seen, expected) << where;
+
+    if (clean && taken < most) {
+        // Nothing stopped it but the data's end: only a value that runs
+        // into the end may be left, and nothing but separators before it.
+        std::size_t q = stop;
+        while (q < b.end && separator(b.bytes[q])) {
+            ++q;
+        }
+        for (std::size_t r = q; r < b.end; ++r) {
+            EXPECT_FALSE(separator(b.bytes[r])) << where << ": left a whole value";
+        }
+    }
+}
+
+} // namespace
+
+TEST(WideScan, TakesExactlyThePlainValuesBeforeWhereItStops) {
+    std::uint32_t state = 2024;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245U + 12345U;
+        return (state >> 8U) % below;
+    };
+    const std::string separators = std::string(" \t\r\n\0\x1f", 6);
+    const std::string unusual = std::string("+-$x\x1a\x7f\x80\xff", 8);
+    for (int round = 0; round < 20000; ++round) {
+        // A clean text or one with unusual bytes and long values, filled
+        // to 128 bytes or ending short of them; the bytes past the end are
+        // the last text's, as in the reader's buffer.
+        const bool clean = round % 2 == 0;
+        static Buffer b;
+        b.end = next(4) == 0 ? 1 + next(buffer_size) : buffer_size;
+        std::size_t p = 0;
+        while (p < b.end) {
+            const std::uint32_t kind = next(40);
+            if (kind < 15) {
+                b.bytes[p++] = static_cast<unsigned char>(separators[next(6)]);
+            } else if (!clean && kind == 15) {
+                b.bytes[p++] = static_cast<unsigned char>(unusual[next(8)]);
+            } else {
+                const std::uint32_t most_digits = clean ? 8 : 12;
+                const std::uint32_t digits = next(3) != 0 ? 1 + next(3) : 1 + next(most_digits);
+                for (std::uint32_t d = 0; d < digits && p < b.end; ++d) {
+                    b.bytes[p++] = static_cast<unsigned char>('0' + next(10));
+                }
+                if (p < b.end) {
+                    b.bytes[p++] = ' ';
+                }
+            }
+        }
+        // Scans start at a value or at the separators before one.
+        std::size_t at = next(2) == 0 ? 0 : next(static_cast<std::uint32_t>(b.end));
+        while (at > 0 && !separator(b.bytes[at - 1])) {
+            --at;
+        }
+        const auto most = static_cast<std::int32_t>(next(3) == 0 ? 1 + next(40) : 100000);
+        check(b, at, most, clean);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
