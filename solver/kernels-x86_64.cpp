@@ -10,26 +10,41 @@ namespace grpdist {
 namespace {
 
 // Each pass takes 16 entries an instruction with SSE2, which every x86-64
-// has, or 32 with AVX2 where the CPU has it. A row is relaxed only as far
-// as the vectors that cover the used entries.
+// has, or 32 with AVX2 where the CPU has it.
 
+// Only the rows with a way to the pivot are visited (the matrix stays
+// symmetric, so row i's way to w is entry i of w's row). The pivot's row
+// stays in eight registers, and every row is relaxed whole.
 void with_sse2(std::uint8_t (*dist)[row_size], int nodes) {
-    alignas(32) std::uint8_t through[row_size];
-    const int vectors = (nodes + 15) / 16;
+    static_assert(row_size == 8 * 16);
+    const __m128i inf = _mm_set1_epi8(static_cast<char>(INF));
+    // The bits of the entries in use: node k is bit k % 64 of word k / 64.
+    const auto ones_below = [](int k) {
+        return k <= 0 ? 0 : k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1;
+    };
+    const std::array<std::uint64_t, 2> used = {ones_below(nodes), ones_below(nodes - 64)};
     for (int w = 0; w < nodes; ++w) {
-        std::memcpy(through, dist[w], sizeof through);
-        const auto* from = reinterpret_cast<const __m128i*>(through);
-        for (int i = 0; i < nodes; ++i) {
-            // A row with no way to w gains nothing through it; the matrix
-            // stays symmetric, so the entry is read off w's own row.
-            if (through[i] == INF) {
-                continue;
-            }
-            const __m128i to_w = _mm_set1_epi8(static_cast<char>(through[i]));
-            auto* row = reinterpret_cast<__m128i*>(dist[i]);
-            for (int v = 0; v < vectors; ++v) {
-                __m128i via = _mm_adds_epu8(to_w, _mm_load_si128(from + v));
-                _mm_store_si128(row + v, _mm_min_epu8(_mm_load_si128(row + v), via));
+        const auto* pivot = reinterpret_cast<const __m128i*>(dist[w]);
+        __m128i t[8];
+        std::array<std::uint64_t, 2> reach{};
+        for (std::size_t v = 0; v < 8; ++v) {
+            t[v] = _mm_load_si128(pivot + v);
+            const auto finite =
+                static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(t[v], inf)));
+            reach[v / 4] |= std::uint64_t{finite} << (16U * (v % 4));
+        }
+        reach[0] &= used[0];
+        reach[1] &= used[1];
+        reach[static_cast<std::size_t>(w) / 64] &= ~(std::uint64_t{1} << (w % 64));
+        for (std::size_t half = 0; half < 2; ++half) {
+            for (std::uint64_t rows = reach[half]; rows != 0; rows &= rows - 1) {
+                const std::size_t i = half * 64 + static_cast<std::size_t>(__builtin_ctzll(rows));
+                const __m128i to_w = _mm_set1_epi8(static_cast<char>(dist[w][i]));
+                auto* row = reinterpret_cast<__m128i*>(dist[i]);
+                for (std::size_t v = 0; v < 8; ++v) {
+                    _mm_store_si128(
+                        row + v, _mm_min_epu8(_mm_load_si128(row + v), _mm_adds_epu8(to_w, t[v])));
+                }
             }
         }
     }

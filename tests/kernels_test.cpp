@@ -1,16 +1,19 @@
-// The wide scan of group values against its contract, on buffers like the
-// reader's: what it takes must be exactly the plain values that lie
-// before where it stops, and on text with nothing unusual in it, it must
-// stop only where the data or the count of values runs out. Whole runs
-// cannot show a value read as the wrong element when the group also
-// holds the right one; this shows every mark.
+// The kernels against what they stand for. The shortest-path pass must
+// give every pair of nodes the length of a shortest path in the graph.
+// The wide scan of group values, on buffers like the reader's, must take
+// exactly the plain values that lie before where it stops, and on text
+// with nothing unusual in it stop only where the data or the count of
+// values runs out. Whole runs cannot show a value read as the wrong
+// element when the group also holds the right one; this shows every mark.
 #include "kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,63 @@ TEST(WideScan, TakesExactlyThePlainValuesBeforeWhereItStops) {
         check(b, at, most, clean);
         if (HasFatalFailure()) {
             return;
+        }
+    }
+}
+
+TEST(ShortestPaths, GiveTheLengthsOfShortestPaths) {
+    // Graphs like the overlap graph (each pair joined or not, 0 on the
+    // diagonal, the matrix symmetric) from nearly empty to nearly full,
+    // and chains, whose paths are the longest; distances are checked
+    // against a breadth-first search from every node.
+    std::uint32_t state = 7;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245U + 12345U;
+        return (state >> 8U) % below;
+    };
+    alignas(32) static std::uint8_t dist[128][grpdist::row_size];
+    for (int round = 0; round < 400; ++round) {
+        const int nodes = round % 4 == 0 ? 102 : 1 + static_cast<int>(next(102));
+        const std::uint32_t per_mille =
+            std::array<std::uint32_t, 5>{5, 30, 100, 500, 950}[static_cast<std::size_t>(round % 5)];
+        const bool chain = round % 7 == 0;
+        std::vector<std::vector<int>> joined(static_cast<std::size_t>(nodes));
+        for (auto& row : dist) {
+            for (auto& entry : row) {
+                entry = static_cast<std::uint8_t>(next(256)); // padding: anything
+            }
+        }
+        for (int i = 0; i < nodes; ++i) {
+            dist[i][i] = 0;
+            for (int j = i + 1; j < nodes; ++j) {
+                const bool edge = chain ? j == i + 1 : next(1000) < per_mille;
+                dist[i][j] = dist[j][i] = edge ? 1 : grpdist::INF;
+                if (edge) {
+                    joined[static_cast<std::size_t>(i)].push_back(j);
+                    joined[static_cast<std::size_t>(j)].push_back(i);
+                }
+            }
+        }
+        grpdist::shortest_paths(dist, nodes);
+        for (int from = 0; from < nodes; ++from) {
+            std::vector<int> hops(static_cast<std::size_t>(nodes), grpdist::INF);
+            hops[static_cast<std::size_t>(from)] = 0;
+            std::deque<int> queue{from};
+            while (!queue.empty()) {
+                const int n = queue.front();
+                queue.pop_front();
+                for (int m : joined[static_cast<std::size_t>(n)]) {
+                    if (hops[static_cast<std::size_t>(m)] == grpdist::INF) {
+                        hops[static_cast<std::size_t>(m)] = hops[static_cast<std::size_t>(n)] + 1;
+                        queue.push_back(m);
+                    }
+                }
+            }
+            for (int to = 0; to < nodes; ++to) {
+                ASSERT_EQ(dist[from][to], hops[static_cast<std::size_t>(to)])
+                    << "round " << round << ", " << nodes << " nodes, from " << from << " to "
+                    << to;
+            }
         }
     }
 }
