@@ -14,9 +14,10 @@ namespace {
 
 // Only the rows with a way to the pivot are visited (the matrix stays
 // symmetric, so row i's way to w is entry i of w's row). The pivot's row
-// stays in eight registers, and every row is relaxed whole.
-void with_sse2(std::uint8_t (*dist)[row_size], int nodes) {
-    static_assert(row_size == 8 * 16);
+// stays in registers, as many vectors of it as cover the used entries,
+// and every row is relaxed that far.
+template <std::size_t vectors> void with_sse2(std::uint8_t (*dist)[row_size], int nodes) {
+    static_assert(vectors * 16 <= row_size);
     const __m128i inf = _mm_set1_epi8(static_cast<char>(INF));
     // The bits of the entries in use: node k is bit k % 64 of word k / 64.
     const auto ones_below = [](int k) {
@@ -24,11 +25,11 @@ void with_sse2(std::uint8_t (*dist)[row_size], int nodes) {
     };
     const std::array<std::uint64_t, 2> used = {ones_below(nodes), ones_below(nodes - 64)};
     for (int w = 0; w < nodes; ++w) {
-        const auto* pivot = reinterpret_cast<const __m128i*>(dist[w]);
-        __m128i t[8];
+        const std::uint8_t* pivot = dist[w];
+        __m128i t[vectors];
         std::array<std::uint64_t, 2> reach{};
-        for (std::size_t v = 0; v < 8; ++v) {
-            t[v] = _mm_load_si128(pivot + v);
+        for (std::size_t v = 0; v < vectors; ++v) {
+            t[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(pivot + 16 * v));
             const auto finite =
                 static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(t[v], inf)));
             reach[v / 4] |= std::uint64_t{finite} << (16U * (v % 4));
@@ -39,11 +40,12 @@ void with_sse2(std::uint8_t (*dist)[row_size], int nodes) {
         for (std::size_t half = 0; half < 2; ++half) {
             for (std::uint64_t rows = reach[half]; rows != 0; rows &= rows - 1) {
                 const std::size_t i = half * 64 + static_cast<std::size_t>(__builtin_ctzll(rows));
-                const __m128i to_w = _mm_set1_epi8(static_cast<char>(dist[w][i]));
-                auto* row = reinterpret_cast<__m128i*>(dist[i]);
-                for (std::size_t v = 0; v < 8; ++v) {
+                const __m128i to_w = _mm_set1_epi8(static_cast<char>(pivot[i]));
+                std::uint8_t* row = dist[i];
+                for (std::size_t v = 0; v < vectors; ++v) {
+                    auto* entries = reinterpret_cast<__m128i*>(row + 16 * v);
                     _mm_store_si128(
-                        row + v, _mm_min_epu8(_mm_load_si128(row + v), _mm_adds_epu8(to_w, t[v])));
+                        entries, _mm_min_epu8(_mm_adds_epu8(to_w, t[v]), _mm_load_si128(entries)));
                 }
             }
         }
@@ -398,6 +400,38 @@ std::int32_t scan_with_sse2(const unsigned char* data, std::size_t& at, std::siz
     }
 }
 
+// Byte e of seen is bit e of the set: a vector of 16 bytes makes a
+// quarter of a word.
+void join_with_sse2(unsigned char* seen, ElementSet& set) {
+    auto* flags = reinterpret_cast<__m128i*>(seen);
+    for (std::size_t chunk = 0; chunk < 16; ++chunk) {
+        const auto none = static_cast<std::uint16_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(flags + chunk), _mm_setzero_si128())));
+        set[chunk / 4] |= std::uint64_t{static_cast<std::uint16_t>(~none)} << (16U * (chunk % 4));
+        _mm_store_si128(flags + chunk, _mm_setzero_si128());
+    }
+}
+
+// A set is two vectors: an overlap is a few operations.
+void overlaps_with_sse2(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
+                        const std::array<std::uint64_t, 2>& others) {
+    const auto* x = reinterpret_cast<const __m128i*>(sets[i].data());
+    const __m128i x0 = _mm_loadu_si128(x);
+    const __m128i x1 = _mm_loadu_si128(x + 1);
+    const auto column = static_cast<std::size_t>(i);
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::uint64_t bits = others[half]; bits != 0; bits &= bits - 1) {
+            const std::size_t j = half * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const auto* y = reinterpret_cast<const __m128i*>(sets[j].data());
+            const __m128i both = _mm_or_si128(_mm_and_si128(x0, _mm_loadu_si128(y)),
+                                              _mm_and_si128(x1, _mm_loadu_si128(y + 1)));
+            const bool apart =
+                _mm_movemask_epi8(_mm_cmpeq_epi8(both, _mm_setzero_si128())) == 0xFFFF;
+            dist[column][j] = dist[j][column] = apart ? INF : 1;
+        }
+    }
+}
+
 __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, ElementSet& set) {
     // Byte e of seen is bit e of the set: 32 bytes make half a word.
     auto* flags = reinterpret_cast<__m256i*>(seen);
@@ -440,7 +474,12 @@ void shortest_paths(std::uint8_t (*dist)[row_size], int nodes) {
     if (wide()) {
         with_avx2(dist, nodes);
     } else {
-        with_sse2(dist, nodes);
+        // grpdist has at most 102 nodes: seven vectors cover them.
+        if (nodes <= 7 * 16) {
+            with_sse2<7>(dist, nodes);
+        } else {
+            with_sse2<8>(dist, nodes);
+        }
     }
 }
 
@@ -456,20 +495,18 @@ std::int32_t scan_wide(const unsigned char* data, std::size_t& at, std::size_t e
 void join_seen(unsigned char* seen, ElementSet& set) {
     if (wide()) {
         join_with_avx2(seen, set);
-        return;
-    }
-    for (std::size_t e = 0; e < 256; ++e) {
-        set[e / 64] |= static_cast<std::uint64_t>(seen[e]) << (e % 64);
-        seen[e] = 0;
+    } else {
+        join_with_sse2(seen, set);
     }
 }
 
 bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
                const std::array<std::uint64_t, 2>& others) {
-    if (!wide()) {
-        return false;
+    if (wide()) {
+        overlaps_with_avx2(sets, dist, i, others);
+    } else {
+        overlaps_with_sse2(sets, dist, i, others);
     }
-    overlaps_with_avx2(sets, dist, i, others);
     return true;
 }
 

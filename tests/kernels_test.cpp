@@ -142,7 +142,8 @@ TEST(ShortestPaths, GiveTheLengthsOfShortestPaths) {
     };
     alignas(32) static std::uint8_t dist[128][grpdist::row_size];
     for (int round = 0; round < 400; ++round) {
-        const int nodes = round % 4 == 0 ? 102 : 1 + static_cast<int>(next(102));
+        const int nodes =
+            round % 4 == 0 ? 102 : 1 + static_cast<int>(next(std::uint32_t{grpdist::row_size}));
         const std::uint32_t per_mille =
             std::array<std::uint32_t, 5>{5, 30, 100, 500, 950}[static_cast<std::size_t>(round % 5)];
         const bool chain = round % 7 == 0;
