@@ -226,8 +226,9 @@ bool seen_any = false;
 // everything else (a sign, "$", more digits, a token across the end of the
 // buffer, the end-of-file mark) is left to the full reader.
 std::int32_t scan(ElementSet& set, std::int32_t most) {
-    // Where the wide scan works, it leaves nothing that this one could take;
-    // for a few values its set-up costs more than it saves.
+    // Where the wide scan works, what it leaves goes to the full reader:
+    // this one could take at most a value before an end-of-file mark. For
+    // a few values the wide scan's set-up costs more than it saves.
     const std::int32_t wide =
         most > 4 ? scan_wide(in.buffer.data(), in.start, in.end, seen, most) : -1;
     if (wide >= 0) {
