@@ -346,9 +346,7 @@ int halt(Where where) {
     return code;
 }
 
-// A set of nodes: bit n % 64 of word n / 64 for node n.
-using NodeSet = std::array<std::uint64_t, 2>;
-static_assert(max_nodes <= 128);
+static_assert(max_nodes <= row_size);
 
 bool has(const NodeSet& nodes, int n) {
     return (nodes[static_cast<std::size_t>(n) / 64U] >> (n % 64) & 1U) != 0;
@@ -409,14 +407,6 @@ void join_by_tests(int i, const NodeSet& others) {
     }
 }
 
-// The nodes below `end`.
-NodeSet below(int end) {
-    const auto bits = [](int n) {
-        return n <= 0 ? 0 : n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    };
-    return {bits(end), bits(end - 64)};
-}
-
 // How many element values each node was given (the two ends one each):
 // at least as many as it has elements.
 std::int32_t given[max_nodes];
@@ -433,11 +423,11 @@ void join(int nodes) {
                                                                                     << (n % 64);
     }
     join_by_elements(nodes, few);
+    const NodeSet all = nodes_below(nodes);
     for (int n = 0; n < nodes; ++n) {
         // A large node with every later one; a small one with the later
         // large ones.
-        const NodeSet before = below(n + 1);
-        const NodeSet all = below(nodes);
+        const NodeSet before = nodes_below(n + 1);
         NodeSet later = {all[0] & ~before[0], all[1] & ~before[1]};
         if (!has(many, n)) {
             later[0] &= many[0];

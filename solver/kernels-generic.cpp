@@ -39,7 +39,7 @@ std::int32_t scan_wide(const unsigned char* /*data*/, std::size_t& /*at*/, std::
 void join_seen(unsigned char* /*seen*/, ElementSet& /*set*/) {}
 
 bool join_wide(const ElementSet* /*sets*/, std::uint8_t (* /*dist*/)[row_size], int /*i*/,
-               const std::array<std::uint64_t, 2>& /*others*/) {
+               const NodeSet& /*others*/) {
     return false;
 }
 

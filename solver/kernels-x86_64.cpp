@@ -19,15 +19,11 @@ namespace {
 template <std::size_t vectors> void with_sse2(std::uint8_t (*dist)[row_size], int nodes) {
     static_assert(vectors * 16 <= row_size);
     const __m128i inf = _mm_set1_epi8(static_cast<char>(INF));
-    // The bits of the entries in use: node k is bit k % 64 of word k / 64.
-    const auto ones_below = [](int k) {
-        return k <= 0 ? 0 : k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1;
-    };
-    const std::array<std::uint64_t, 2> used = {ones_below(nodes), ones_below(nodes - 64)};
+    const NodeSet used = nodes_below(nodes);
     for (int w = 0; w < nodes; ++w) {
         const std::uint8_t* pivot = dist[w];
         __m128i t[vectors];
-        std::array<std::uint64_t, 2> reach{};
+        NodeSet reach{};
         for (std::size_t v = 0; v < vectors; ++v) {
             t[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(pivot + 16 * v));
             const auto finite =
@@ -67,11 +63,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*di
                                                                int nodes) {
     static_assert(row_size == 4 * 32);
     const __m256i inf = _mm256_set1_epi8(static_cast<char>(INF));
-    const std::uint64_t used_high =
-        nodes > 64 ? _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(nodes - 64)) : 0;
-    const std::uint64_t used_low = nodes >= 64
-                                       ? ~std::uint64_t{0}
-                                       : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(nodes));
+    const NodeSet used = nodes_below(nodes);
     for (int w = 0; w < nodes; ++w) {
         const auto* pivot = reinterpret_cast<const __m256i*>(dist[w]);
         const __m256i t0 = _mm256_load_si256(pivot);
@@ -84,9 +76,8 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) void with_avx2(std::uint8_t (*di
         _mm256_store_si256(reinterpret_cast<__m256i*>(to) + 2, t2);
         _mm256_store_si256(reinterpret_cast<__m256i*>(to) + 3, t3);
         // The matrix stays symmetric, so row i's way to w is entry i of w's.
-        std::array<std::uint64_t, 2> reach = {
-            used_low & ~bits(_mm256_cmpeq_epi8(t0, inf), _mm256_cmpeq_epi8(t1, inf)),
-            used_high & ~bits(_mm256_cmpeq_epi8(t2, inf), _mm256_cmpeq_epi8(t3, inf))};
+        NodeSet reach = {used[0] & ~bits(_mm256_cmpeq_epi8(t0, inf), _mm256_cmpeq_epi8(t1, inf)),
+                         used[1] & ~bits(_mm256_cmpeq_epi8(t2, inf), _mm256_cmpeq_epi8(t3, inf))};
         // Row w itself gains nothing: its way to w is 0.
         reach[static_cast<std::size_t>(w) / 64] &= ~(std::uint64_t{1} << (w % 64));
         auto relax = [&](std::size_t i) __attribute__((target("avx2"))) {
@@ -414,7 +405,7 @@ void join_with_sse2(unsigned char* seen, ElementSet& set) {
 
 // A set is two vectors: an overlap is a few operations.
 void overlaps_with_sse2(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
-                        const std::array<std::uint64_t, 2>& others) {
+                        const NodeSet& others) {
     const auto* x = reinterpret_cast<const __m128i*>(sets[i].data());
     const __m128i x0 = _mm_loadu_si128(x);
     const __m128i x1 = _mm_loadu_si128(x + 1);
@@ -444,9 +435,9 @@ __attribute__((target("avx2"))) void join_with_avx2(unsigned char* seen, Element
 }
 
 // A set is one vector: an overlap is one test.
-__attribute__((target("avx2,bmi"))) void
-overlaps_with_avx2(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
-                   const std::array<std::uint64_t, 2>& others) {
+__attribute__((target("avx2,bmi"))) void overlaps_with_avx2(const ElementSet* sets,
+                                                            std::uint8_t (*dist)[row_size], int i,
+                                                            const NodeSet& others) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets[i].data()));
     const auto column = static_cast<std::size_t>(i);
     for (std::size_t half = 0; half < 2; ++half) {
@@ -501,7 +492,7 @@ void join_seen(unsigned char* seen, ElementSet& set) {
 }
 
 bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
-               const std::array<std::uint64_t, 2>& others) {
+               const NodeSet& others) {
     if (wide()) {
         overlaps_with_avx2(sets, dist, i, others);
     } else {

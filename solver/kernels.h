@@ -34,6 +34,19 @@ inline std::uint64_t joined_digits(std::uint64_t digits, unsigned size) {
 // used; the rest are padding that vector code may read and write freely.
 constexpr int row_size = 128;
 
+// A set of nodes, or of the entries of a row: bit n % 64 of word n / 64
+// for node n.
+using NodeSet = std::array<std::uint64_t, 2>;
+static_assert(row_size <= 128);
+
+// Nodes 0 to n - 1.
+constexpr NodeSet nodes_below(int n) {
+    constexpr auto ones = [](int k) {
+        return k <= 0 ? 0 : k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1;
+    };
+    return {ones(n), ones(n - 64)};
+}
+
 // Distances are bytes, with INF (255) for "not connected". A finite
 // distance is at most 101 (a path through every node), so the sum of two
 // entries is at most 202 when both are finite and, added with saturation,
@@ -45,12 +58,12 @@ constexpr std::uint8_t INF = 255;
 // min(dist[i][j], dist[i][w] + dist[w][j]), the sum saturating at INF.
 void shortest_paths(std::uint8_t (*dist)[row_size], int nodes);
 
-// For node i and every node j in `others` (bit j % 64 of word j / 64),
+// For node i and every node j in `others`,
 // sets dist[i][j] and dist[j][i] to 1 where their sets overlap, else to
 // INF, with wide instructions; returns false, doing nothing, where the CPU
 // has none for it.
 bool join_wide(const ElementSet* sets, std::uint8_t (*dist)[row_size], int i,
-               const std::array<std::uint64_t, 2>& others);
+               const NodeSet& others);
 
 // Input bytes that a wide scan may read beyond the end of the data; the
 // buffer that holds them must have this many more.
