@@ -5,6 +5,7 @@
 // with nothing unusual in it stop only where the data or the count of
 // values runs out. Whole runs cannot show a value read as the wrong
 // element when the group also holds the right one; this shows every mark.
+#include "draws.h"
 #include "kernels.h"
 
 #include <gtest/gtest.h>
@@ -85,11 +86,7 @@ void check(const Buffer& b, std::size_t at, std::int32_t most, bool clean) {
 } // namespace
 
 TEST(WideScan, TakesExactlyThePlainValuesBeforeWhereItStops) {
-    std::uint32_t state = 2024;
-    auto next = [&state](std::uint32_t below) {
-        state = state * 1103515245U + 12345U;
-        return (state >> 8U) % below;
-    };
+    testing_support::Draws next(2024);
     const std::string separators = std::string(" \t\r\n\0\x1f", 6);
     const std::string unusual = std::string("+-$x\x1a\x7f\x80\xff", 8);
     for (int round = 0; round < 20000; ++round) {
@@ -135,11 +132,7 @@ TEST(ShortestPaths, GiveTheLengthsOfShortestPaths) {
     // diagonal, the matrix symmetric) from nearly empty to nearly full,
     // and chains, whose paths are the longest; distances are checked
     // against a breadth-first search from every node.
-    std::uint32_t state = 7;
-    auto next = [&state](std::uint32_t below) {
-        state = state * 1103515245U + 12345U;
-        return (state >> 8U) % below;
-    };
+    testing_support::Draws next(7);
     alignas(32) static std::uint8_t dist[128][grpdist::row_size];
     for (int round = 0; round < 400; ++round) {
         const int nodes =

@@ -1,6 +1,7 @@
 // grpdist's whole run on a console in memory: the shared cases with every
 // read size, and the failures that only a console of our own can stage.
 #include "cases.h"
+#include "draws.h"
 #include "memory_console.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,7 @@ TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
     // Long runs of plain values are what the fast paths take; values of
     // every length, the odd sign, "$", end-of-file mark or stray byte,
     // and every separator send them back to the full reader.
-    std::uint32_t state = 12345;
-    auto next = [&state](std::uint32_t below) {
-        state = state * 1103515245U + 12345U;
-        return (state >> 8U) % below;
-    };
+    testing_support::Draws next(12345);
     const std::string separators = std::string(" \t\n\r\0\x01\x1f ", 8) + "    ";
     for (int instance = 0; instance < 300; ++instance) {
         const std::uint32_t groups = 1 + next(4);
@@ -106,11 +103,7 @@ TEST(FastPaths, AgreeWithTheExactOnesOnEachElement) {
     // from the group and an end value that may or may not be in it: the
     // answer is 0 exactly when the end value's element was read into the
     // group, so a value that the fast paths read wrong shows.
-    std::uint32_t state = 99;
-    auto next = [&state](std::uint32_t below) {
-        state = state * 1103515245U + 12345U;
-        return (state >> 8U) % below;
-    };
+    testing_support::Draws next(99);
     for (int instance = 0; instance < 3000; ++instance) {
         const std::uint32_t k = 1 + next(40);
         std::string input = "5 1 " + std::to_string(k);
