@@ -55,13 +55,20 @@ void keyboard_break(int /*signal*/) {
 } // namespace
 
 Console system_console() {
-    // A reader that went away is a failed write like any other, reported
-    // with its error code rather than ending the process silently.
+    // A reader that went away and a limit on the size of files are failed
+    // writes like any other, reported with their error codes rather than
+    // ending the process silently.
     (void)std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction on_break {};
-    on_break.sa_handler = keyboard_break;
-    sigemptyset(&on_break.sa_mask);
-    sigaction(SIGINT, &on_break, nullptr);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+    // Whoever started us with the keyboard break ignored (nohup, a
+    // background job) meant it to stay ignored.
+    struct sigaction was {};
+    if (sigaction(SIGINT, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) {
+        struct sigaction on_break {};
+        on_break.sa_handler = keyboard_break;
+        sigemptyset(&on_break.sa_mask);
+        sigaction(SIGINT, &on_break, nullptr);
+    }
 
     struct stat st {};
     bool device = fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);

@@ -1,7 +1,8 @@
 // grpdist against what Linux can do to its standard streams: closed, a
-// directory, a full device, a reader gone, a write that stalls, streams in
-// non-blocking mode, a keyboard break.
+// directory, a full device, a reader gone, a file-size limit, a write that
+// stalls, streams in non-blocking mode, a keyboard break.
 #include "cases.h"
+#include "child.h"
 #include "preload.h"
 #include "program.h"
 
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -27,29 +28,7 @@ struct Streams {
 
 // Starts grpdist on the given descriptors, which it closes in the parent.
 pid_t start(Streams s) {
-    std::vector<std::string> words = testing_support::launcher();
-    words.emplace_back(GRPDIST);
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (auto& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (s.in < 0) {
-            close(0);
-        } else {
-            dup2(s.in, 0);
-        }
-        if (s.out < 0) {
-            close(1);
-        } else {
-            dup2(s.out, 1);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    const pid_t pid = testing_support::start({.program = GRPDIST, .in = s.in, .out = s.out});
     for (int fd : {s.in, s.out}) {
         if (fd >= 0) {
             close(fd);
@@ -58,11 +37,7 @@ pid_t start(Streams s) {
     return pid;
 }
 
-int status_of(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testing_support::status_of;
 
 struct Pipe {
     int read = -1;
@@ -179,26 +154,75 @@ TEST(GrpdistStreams, SharedCasesOneByteAtATimeThroughAPipe) {
     }
 }
 
-TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255) {
-    Pipe in;
-    Pipe out;
-    pid_t pid = start({in.read, out.write});
-    // Wait until grpdist waits for input, as /proc tells: by then it has
-    // taken over SIGINT. (Under an emulator the handler shows from the
-    // start, so that alone would not do.)
-    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
-    bool reading = false;
-    for (int i = 0; i < 1000 && !reading; ++i) {
-        std::string where;
-        std::ifstream(wchan) >> where;
-        reading = where.find("pipe") != std::string::npos;
-        if (!reading) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+TEST(GrpdistStreams, AFileSizeLimitIsAFailedWrite) {
+    // RLIMIT_FSIZE is per file: the answer fits under 10 bytes, and a limit
+    // of 2 takes part of it before the write fails (EFBIG, 27). The error
+    // line cannot reach that file either.
+    struct Case {
+        long limit;
+        int status;
+        const char* output;
+    };
+    for (const Case& c : {Case{0, 27, ""}, Case{2, 27, "0\r"}, Case{10, 0, "0\r\n"}}) {
+        auto dir = testing_support::fresh_folder();
+        const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        testing_support::Child child{.program = GRPDIST,
+                                     .in = open_input("5 0 1 1"),
+                                     .out = out,
+                                     .file_size_limit = c.limit};
+        const pid_t pid = testing_support::start(child);
+        close(child.in);
+        close(out);
+        EXPECT_EQ(status_of(pid), c.status) << "limit " << c.limit;
+        EXPECT_EQ(testing_support::read_file(dir / "out"), c.output) << "limit " << c.limit;
+        std::filesystem::remove_all(dir);
     }
-    ASSERT_TRUE(reading);
-    kill(pid, SIGINT);
-    EXPECT_EQ(status_of(pid), 255);
-    EXPECT_EQ(drain(out.read), "");
-    close(in.write);
+}
+
+namespace {
+
+// Waits until the child has read all that the pipe held: by then it runs
+// its own code, its handling of SIGINT set up. A ready count on the pipe
+// tells it on every POSIX system, and under an emulator too.
+bool wait_until_taken(int pipe_read) {
+    for (int i = 0; i < 1000; ++i) {
+        int left = 0;
+        if (ioctl(pipe_read, FIONREAD, &left) != 0) {
+            return false;
+        }
+        if (left == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
+    // A program started with SIGINT ignored (nohup, a background job of a
+    // shell without job control) keeps ignoring it and answers.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    struct Case {
+        bool ignored;
+        int status;
+        const char* output;
+    };
+    for (const Case& c : {Case{false, 255, ""}, Case{true, 0, "0\r\n"}}) {
+        Pipe in;
+        Pipe out;
+        testing_support::Child child{
+            .program = GRPDIST, .in = in.read, .out = out.write, .ignore_interrupts = c.ignored};
+        const pid_t pid = testing_support::start(child);
+        close(out.write);
+        ASSERT_EQ(write(in.write, "5 0 4", 5), 5);
+        ASSERT_TRUE(wait_until_taken(in.read));
+        kill(pid, SIGINT);
+        (void)write(in.write, " 4", 2);
+        close(in.write);
+        close(in.read);
+        EXPECT_EQ(drain(out.read), c.output) << "ignored " << c.ignored;
+        EXPECT_EQ(status_of(pid), c.status) << "ignored " << c.ignored;
+    }
 }

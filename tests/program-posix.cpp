@@ -1,13 +1,16 @@
 #include "program.h"
 
+#include "child.h"
 #include "launcher.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,24 +37,19 @@ std::filesystem::path fresh_folder() {
     return pattern;
 }
 
-Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& input, const std::filesystem::path& dir,
-            const std::vector<std::string>& env) {
-    // Standard input and output go through files outside `dir`, so that the
-    // program sees nothing in its folder that it did not make.
-    auto io = fresh_folder();
-    std::ofstream(io / "in", std::ios::binary) << input;
-
+pid_t start(const Child& child) {
+    // Everything the child needs is made here: between fork and exec only
+    // system calls are safe.
     std::vector<std::string> words = launcher();
-    words.push_back(program);
-    words.insert(words.end(), args.begin(), args.end());
+    words.push_back(child.program);
+    words.insert(words.end(), child.args.begin(), child.args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (auto& w : words) {
         argv.push_back(w.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> vars = environment(env, environ);
+    std::vector<std::string> vars = environment(child.env, environ);
     std::vector<char*> envp;
     envp.reserve(vars.size() + 1);
     for (auto& v : vars) {
@@ -61,22 +59,74 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
 
     pid_t pid = fork();
     if (pid == 0) {
-        int in = open((io / "in").c_str(), O_RDONLY);
-        int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0 || chdir(dir.c_str()) != 0) {
+        const int from[3] = {child.in, child.out, child.err};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (from[fd] < 0) {
+                close(fd);
+            } else if (from[fd] != fd && dup2(from[fd], fd) < 0) {
+                _exit(127);
+            }
+        }
+        // What the test process ignores is not handed on: the program
+        // starts as from a shell, unless the test asks otherwise.
+        for (int sig : {SIGPIPE, SIGXFSZ, SIGINT}) {
+            (void)signal(sig, SIG_DFL);
+        }
+        if (child.ignore_interrupts) {
+            (void)signal(SIGINT, SIG_IGN);
+        }
+        if (child.file_size_limit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(child.file_size_limit),
+                               static_cast<rlim_t>(child.file_size_limit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(127);
+            }
+        }
+        if (!child.dir.empty() && chdir(child.dir.c_str()) != 0) {
             _exit(127);
         }
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    Outcome outcome;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        throw std::runtime_error("cannot run " + program);
+    if (pid < 0) {
+        throw std::runtime_error("cannot start " + child.program);
     }
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return pid;
+}
+
+int status_of(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) {
+        throw std::runtime_error("cannot wait for a child");
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& input, const std::filesystem::path& dir,
+            const std::vector<std::string>& env) {
+    // Standard input and output go through files outside `dir`, so that the
+    // program sees nothing in its folder that it did not make.
+    auto io = fresh_folder();
+    std::ofstream(io / "in", std::ios::binary) << input;
+    const int in = open((io / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0 || err < 0) {
+        throw std::runtime_error("cannot open the files for " + program);
+    }
+    const pid_t pid = start({.program = program,
+                             .args = args,
+                             .in = in,
+                             .out = out,
+                             .err = err,
+                             .dir = dir,
+                             .env = env});
+    close(in);
+    close(out);
+    close(err);
+    Outcome outcome;
+    outcome.status = status_of(pid);
     outcome.out = read_file(io / "out");
     outcome.err = read_file(io / "err");
     std::filesystem::remove_all(io);
