@@ -31,8 +31,8 @@ constexpr std::int32_t offset = 10;
 constexpr std::array<std::int32_t, 10> powers = {1,      10,      100,      1000,      10000,
                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
-void report(const std::string& name, const std::string& reason) {
-    (void)std::fprintf(stderr, "testgen: %s: %s\n", name.c_str(), reason.c_str());
+void report(const std::string& name, const char* reason) {
+    (void)std::fprintf(stderr, "testgen: %s: %s\n", name.c_str(), reason);
 }
 
 } // namespace
@@ -88,20 +88,27 @@ std::size_t build_pool(void (*pause)()) {
 }
 
 int write_suite() {
+    // Every file's bytes are made before the first file is touched, so that
+    // memory can run out only before the suite is begun, never half-way
+    // through it. The files hold CR LF line ends on every platform, so they
+    // are written in binary with the CR spelt out.
+    std::vector<std::string> texts;
+    texts.reserve(tests.size());
+    for (std::int32_t value : tests) {
+        n = value;
+        best_deletion();
+        texts.push_back(std::to_string(value) + "\r\n" + std::to_string(maxnew) + "\r\n");
+    }
+    tmp.reserve(s.size() + 2);
+
     int status = 0;
     it = tests.begin();
     for (std::int32_t i = 1; i <= static_cast<std::int32_t>(suite_size); ++i, ++it) {
         tmp = s;
         tmp += static_cast<char>('0' + i / 10);
         tmp += static_cast<char>('0' + i % 10);
-        n = *it;
-        // The files hold CR LF line ends on every platform, so they are
-        // written in binary with the CR spelt out.
-        std::string text = std::to_string(n) + "\r\n";
-        best_deletion();
-        text += std::to_string(maxnew) + "\r\n";
-        std::string reason;
-        if (!platform::write_file(tmp, text, reason)) {
+        if (const char* reason =
+                platform::write_file(tmp, texts[static_cast<std::size_t>(i - 1)])) {
             report(tmp, reason);
             status = 1;
         }
@@ -110,6 +117,7 @@ int write_suite() {
 }
 
 int run() noexcept {
+    platform::report_failed_writes();
     try {
         // SOURCE_DATE_EPOCH names the second to use in place of the clock's,
         // so that an earlier suite can be written again.

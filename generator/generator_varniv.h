@@ -44,7 +44,8 @@ std::size_t build_pool(void (*pause)());
 
 // Writes one file for each value of tests, in ascending order. A file that
 // cannot be written is reported on standard error and the others are still
-// written. Returns the exit status: 0, or 1 after any failure.
+// written. What the files need is allocated before the first is opened.
+// Returns the exit status: 0, or 1 after any failure.
 int write_suite();
 
 // The whole program: seeds from the clock (or from SOURCE_DATE_EPOCH),

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 
@@ -56,11 +57,15 @@ void pause() {
     }
 }
 
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason) {
+void report_failed_writes() {
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+}
+
+const char* write_file(const std::string& name, const std::string& bytes) {
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
+        return std::strerror(errno);
     }
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -72,18 +77,17 @@ bool write_file(const std::string& name, const std::string& bytes, std::string& 
             }
             // A write that moves nothing and reports nothing would be
             // retried for ever; it is an I/O error.
-            reason = std::strerror(done < 0 ? errno : EIO);
+            const int code = done < 0 ? errno : EIO;
             close(fd);
-            return false;
+            return std::strerror(code);
         }
         p += done;
         left -= static_cast<std::size_t>(done);
     }
     if (close(fd) != 0) {
-        reason = std::strerror(errno);
-        return false;
+        return std::strerror(errno);
     }
-    return true;
+    return nullptr;
 }
 
 } // namespace testgen::platform

@@ -2,6 +2,8 @@
 
 #include "clock.h"
 
+#include <cstdio>
+
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -12,16 +14,22 @@ namespace {
 
 // The system's message for `code`, without the line end and the full stop
 // that Windows puts after it, to read like the other platforms' reasons.
-std::string reason_for(DWORD code) {
-    char text[256] = "";
+// It is kept in a buffer of its own, so that reporting a failure never
+// needs memory that may have run out.
+const char* reason_for(DWORD code) {
+    static char text[256];
     DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 code, 0, text, sizeof text, nullptr);
-    std::string reason(text, size);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' ||
-                               reason.back() == '.' || reason.back() == ' ')) {
-        reason.pop_back();
+    while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' || text[size - 1] == '.' ||
+                        text[size - 1] == ' ')) {
+        --size;
     }
-    return reason.empty() ? "error " + std::to_string(code) : reason;
+    if (size == 0) {
+        (void)std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(code));
+    } else {
+        text[size] = '\0';
+    }
+    return text;
 }
 
 } // namespace
@@ -58,12 +66,15 @@ void pause() {
     }
 }
 
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason) {
+// A reader that has gone and a size limit already come back as failed
+// writes here.
+void report_failed_writes() {}
+
+const char* write_file(const std::string& name, const std::string& bytes) {
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        reason = reason_for(GetLastError());
-        return false;
+        return reason_for(GetLastError());
     }
     const char* p = bytes.data();
     auto left = static_cast<DWORD>(bytes.size());
@@ -73,18 +84,17 @@ bool write_file(const std::string& name, const std::string& bytes, std::string& 
         // ever; it is taken for a fault of the device.
         BOOL wrote = WriteFile(file, p, left, &done, nullptr);
         if (!wrote || done == 0) {
-            reason = reason_for(wrote ? ERROR_WRITE_FAULT : GetLastError());
+            const DWORD code = wrote ? ERROR_WRITE_FAULT : GetLastError();
             CloseHandle(file);
-            return false;
+            return reason_for(code);
         }
         p += done;
         left -= done;
     }
     if (!CloseHandle(file)) {
-        reason = reason_for(GetLastError());
-        return false;
+        return reason_for(GetLastError());
     }
-    return true;
+    return nullptr;
 }
 
 } // namespace testgen::platform

@@ -29,9 +29,15 @@ class Pacing {
 // Waits at least 10 milliseconds, and as little more as the system allows.
 void pause();
 
+// Has the system report a write that cannot be made (a reader that has gone,
+// a limit on the size of files) as a failure of that write, where it would
+// otherwise end the process.
+void report_failed_writes();
+
 // Creates or truncates the file `name` in the current directory and writes
-// exactly `bytes` into it. On failure returns false with the system's reason
-// in `reason`; a file that was created stays, with whatever reached it.
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason);
+// exactly `bytes` into it. Returns nullptr, or the system's reason for the
+// failure, which stays valid until the next call. Nothing is allocated. A
+// file that was created stays, with whatever reached it.
+const char* write_file(const std::string& name, const std::string& bytes);
 
 } // namespace testgen::platform

@@ -2,10 +2,12 @@
 #include "clock.h"
 #include "deletion.h"
 #include "generator_varniv.h"
+#include "platform.h"
 #include "random.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 using namespace testgen;
@@ -140,6 +142,19 @@ TEST(Random, AttemptExtremes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(attempt_value(c.draws), c.value);
+    }
+}
+
+TEST(Pause, NeverEndsBeforeTenMilliseconds) {
+    // A lower bound, which a busy machine cannot break; how little more the
+    // pauses take is the benchmark's business.
+    using std::chrono::steady_clock;
+    const testgen::platform::Pacing pacing;
+    for (int i = 0; i < 50; ++i) {
+        const auto began = steady_clock::now();
+        testgen::platform::pause();
+        const auto took = steady_clock::now() - began;
+        EXPECT_GE(took, std::chrono::milliseconds(10)) << "pause " << i;
     }
 }
 

@@ -1,15 +1,21 @@
-// testgen where only Linux has the means to test it: a clock stopped at a
-// chosen second, files that the system refuses or that stall, the umask,
-// and the real pause.
+// testgen where only a POSIX system has the means to test it: a clock
+// stopped at a chosen second, files that the system refuses, limits or
+// stalls, a standard error whose reader has gone, memory that runs out, the
+// umask, and the real pause.
 #include "cases.h"
+#include "child.h"
 #include "generator_varniv.h"
+#include "pool.h"
 #include "preload.h"
 #include "random.h"
 #include "suite.h"
 
 #include <chrono>
+#include <future>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace suite;
 
@@ -21,6 +27,22 @@ testing_support::Outcome testgen_at(const fs::path& dir, const std::string& seco
         TESTGEN, {}, "", dir,
         testing_support::preloading(FIXED_CLOCK_LIBRARY,
                                     {"FIXED_CLOCK=" + second, "SOURCE_DATE_EPOCH"}));
+}
+
+// A second whose suite the tests below work out for themselves.
+constexpr std::uint64_t some_second = 1767225600;
+const std::string at_some_second = "SOURCE_DATE_EPOCH=" + std::to_string(some_second);
+
+// What reached the read end of a pipe, which it closes.
+std::string drain(int fd) {
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
 }
 
 } // namespace
@@ -108,4 +130,111 @@ TEST(TestgenClock, EveryAttemptPausesTenMilliseconds) {
     auto took = std::chrono::steady_clock::now() - began;
     EXPECT_GE(took, attempts * std::chrono::milliseconds(10)) << attempts << " attempts";
     fs::remove_all(dir);
+}
+
+TEST(TestgenFaults, AMessageThatCannotBeWrittenIsAllThatIsLost) {
+    // Standard error is a pipe whose reader has gone, and the first file
+    // cannot be made: the message is lost, the other 49 files are written.
+    auto dir = testing_support::fresh_folder();
+    fs::create_directory(dir / "Varns.test.01");
+    int err[2];
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    close(err[0]);
+    testing_support::Child child{
+        .program = TESTGEN, .err = err[1], .dir = dir, .env = {at_some_second}};
+    const pid_t pid = testing_support::start(child);
+    close(err[1]);
+    EXPECT_EQ(testing_support::status_of(pid), 1);
+    Folder expected = folder_for(values_of_second(some_second));
+    expected["Varns.test.01"] = "(not a file)";
+    EXPECT_EQ(contents(dir), expected);
+    fs::remove_all(dir);
+}
+
+TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
+    // The limit is per file: under 10 bytes the files of two- and
+    // three-digit values are written whole, the longer ones fail with what
+    // fitted and are named; under 0 every file fails. Standard error is a
+    // pipe, which no such limit reaches.
+    const auto values = values_of_second(some_second);
+    for (long limit : {0L, 10L}) {
+        auto dir = testing_support::fresh_folder();
+        int err[2];
+        ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+        testing_support::Child child{.program = TESTGEN,
+                                     .err = err[1],
+                                     .dir = dir,
+                                     .env = {at_some_second},
+                                     .file_size_limit = limit};
+        const pid_t pid = testing_support::start(child);
+        close(err[1]);
+        const std::string messages = drain(err[0]);
+        EXPECT_EQ(testing_support::status_of(pid), 1) << "limit " << limit;
+        Folder expected;
+        std::string named;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string name = name_of(static_cast<int>(i) + 1);
+            const std::string bytes = file_for(values[i]);
+            expected[name] = bytes.substr(0, static_cast<std::size_t>(limit));
+            if (bytes.size() > static_cast<std::size_t>(limit)) {
+                named += "testgen: " + name + ": File too large\n";
+            }
+        }
+        EXPECT_EQ(messages, named) << "limit " << limit;
+        EXPECT_EQ(contents(dir), expected) << "limit " << limit;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator stands in front of a preloaded one";
+#else
+    // Each allocation fails in turn, until the count passes the last one
+    // that testgen makes. A failure must leave the folder as it was: the
+    // message, status 1, no file. A run takes its pauses, so a few go at
+    // once.
+    struct Seen {
+        testing_support::Outcome outcome;
+        Folder files;
+    };
+    const auto attempt = [](int which) {
+        auto dir = testing_support::fresh_folder();
+        Seen seen{
+            testing_support::run(TESTGEN, {}, "", dir,
+                                 testing_support::preloading(
+                                     FAILING_ALLOCATION_LIBRARY,
+                                     {"FAIL_ALLOCATION=" + std::to_string(which), at_some_second})),
+            contents(dir)};
+        fs::remove_all(dir);
+        return seen;
+    };
+    const Folder whole = folder_for(values_of_second(some_second));
+    constexpr int at_once = 16;
+    int failed = 0;
+    bool passed_the_last = false;
+    for (int first = 1; !passed_the_last && first < 2000; first += at_once) {
+        std::vector<std::future<Seen>> runs;
+        for (int which = first; which < first + at_once; ++which) {
+            runs.push_back(std::async(std::launch::async, attempt, which));
+        }
+        for (int which = first; which < first + at_once; ++which) {
+            const Seen seen = runs[static_cast<std::size_t>(which - first)].get();
+            if (seen.outcome.status == 0 && !passed_the_last) {
+                passed_the_last = true;
+                EXPECT_GT(failed, 0) << "no allocation failed";
+            }
+            if (passed_the_last) {
+                EXPECT_EQ(seen.outcome.status, 0) << "allocation " << which;
+                EXPECT_EQ(seen.files, whole) << "allocation " << which;
+            } else {
+                ++failed;
+                EXPECT_EQ(seen.outcome.status, 1) << "allocation " << which;
+                EXPECT_EQ(seen.outcome.err, "testgen: out of memory\n") << "allocation " << which;
+                EXPECT_TRUE(seen.files.empty()) << "allocation " << which;
+            }
+        }
+    }
+    EXPECT_TRUE(passed_the_last);
+#endif
 }

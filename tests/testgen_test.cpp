@@ -1,8 +1,10 @@
 // testgen as its users run it, in a folder of its own.
 #include "cases.h"
+#include "pool.h"
 #include "suite.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -12,16 +14,24 @@ using namespace suite;
 
 namespace {
 
-testing_support::Outcome testgen(const fs::path& dir, const std::vector<std::string>& env = {},
-                                 const std::vector<std::string>& args = {}) {
+testing_support::Outcome run_testgen(const fs::path& dir, const std::vector<std::string>& env = {},
+                                     const std::vector<std::string>& args = {}) {
     return testing_support::run(TESTGEN, args, "", dir, env);
 }
 
 } // namespace
 
 TEST(Testgen, WritesTheSuite) {
+    // The suite is the one that the system's current second seeds.
     auto dir = fresh_folder();
-    auto outcome = testgen(dir);
+    const auto now = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = now();
+    auto outcome = run_testgen(dir, {"SOURCE_DATE_EPOCH"});
+    const auto after = now();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
@@ -36,6 +46,11 @@ TEST(Testgen, WritesTheSuite) {
         EXPECT_EQ(*rank, fixed);
         EXPECT_EQ(files[name_of(static_cast<int>(rank - values.begin()) + 1)], file_for(fixed));
     }
+    bool seeded_by_now = false;
+    for (auto second = before; second <= after && !seeded_by_now; ++second) {
+        seeded_by_now = files == folder_for(values_of_second(static_cast<std::uint64_t>(second)));
+    }
+    EXPECT_TRUE(seeded_by_now) << "no second from " << before << " to " << after;
     fs::remove_all(dir);
 }
 
@@ -45,7 +60,7 @@ TEST(Testgen, RewritesOldFilesAndTouchesNoOther) {
     for (const char* name : {"Varns.test.05", "Varns.test.51", "Varns.test.1", "other"}) {
         std::ofstream(dir / name, std::ios::binary) << junk;
     }
-    EXPECT_EQ(testgen(dir).status, 0);
+    EXPECT_EQ(run_testgen(dir).status, 0);
     Folder files = contents(dir);
     EXPECT_EQ(files.size(), 53U);
     files.erase("Varns.test.51");
@@ -64,8 +79,8 @@ TEST(Testgen, SourceDateEpochGivesTheSharedSuites) {
     ASSERT_FALSE(suites.empty());
     for (const auto& [second, values] : suites) {
         auto dir = fresh_folder();
-        auto outcome =
-            testgen(dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)}, {"-h", "Varns.test.99"});
+        auto outcome = run_testgen(dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)},
+                                   {"-h", "Varns.test.99"});
         EXPECT_EQ(outcome.status, 0) << second;
         EXPECT_EQ(outcome.out + outcome.err, "") << second;
         EXPECT_EQ(contents(dir), folder_for(values)) << second;
@@ -76,7 +91,7 @@ TEST(Testgen, SourceDateEpochGivesTheSharedSuites) {
 TEST(Testgen, SourceDateEpochMustBeACountOfSeconds) {
     for (const char* value : {"", "12x", "-1", "+5", " 7", "18446744073709551616"}) {
         auto dir = fresh_folder();
-        auto outcome = testgen(dir, {std::string("SOURCE_DATE_EPOCH=") + value});
+        auto outcome = run_testgen(dir, {std::string("SOURCE_DATE_EPOCH=") + value});
         EXPECT_EQ(outcome.status, 1) << value;
         EXPECT_EQ(outcome.out, "") << value;
         std::string message =
