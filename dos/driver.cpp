@@ -15,6 +15,8 @@
 //   c  the first read of standard input meets a critical error (code 2,
 //      drive not ready): INT 24h is asked and, as grpdist answers "fail",
 //      the read fails as DOS then fails it
+//   h  the same with device code 17, which needs bit 4 of the code
+//   z  the same with device code 0, a write-protected disk
 //   w  likewise for the first write of standard output (code 9)
 //   W  the same with standard output the NUL device
 //   s  the first write of standard output takes no byte and reports no
@@ -25,6 +27,7 @@
 extern "C" {
 // Read and written by the hook through CS (which is DS here).
 volatile char driver_mode = 0;
+volatile std::uint16_t driver_code = 0;          // the device's code for a critical error
 volatile std::uint16_t driver_old21[2] = {0, 0}; // offset, segment
 std::uint16_t driver_sp = 0;
 void driver_hook();
@@ -55,7 +58,7 @@ driver_hook:
     jne 9f
     movb $0, %cs:driver_mode
     pushw %di
-    movw $2, %di
+    movw %cs:driver_code, %di
     jmp 7f
 5:  cmpb $0x40, %ah
     jne 9f
@@ -73,7 +76,7 @@ driver_hook:
     jne 9f
 8:  movb $0, %cs:driver_mode
     pushw %di
-    movw $9, %di
+    movw %cs:driver_code, %di
 7:  movb $0x08, %ah
     int $0x24
     popw %di
@@ -226,7 +229,9 @@ int run(const char* number, char mode) {
                     {static_cast<std::uint16_t>(address(fcb)), cs},
                     {static_cast<std::uint16_t>(address(fcb)), cs}};
     const bool plain = mode == 'f' || mode == 'n' || mode == 'C' || mode == 'x';
-    driver_mode = plain ? '\0' : mode;
+    // The critical errors on reading differ only in the device's code.
+    driver_code = mode == 'h' ? 17 : mode == 'z' ? 0 : mode == 'c' ? 2 : 9;
+    driver_mode = plain ? '\0' : mode == 'h' || mode == 'z' ? 'c' : mode;
     const bool hooked = driver_mode != 0;
     if (hooked) {
         hook(true);

@@ -46,6 +46,10 @@ std::vector<Run> plan() {
     runs.push_back({'b', chain, 255, true, "", "a keyboard break while reading"});
     runs.push_back({'c', chain, 152, true, "Runtime error 152 at 0001:0034.\r\n",
                     "a critical error (2) while reading"});
+    runs.push_back({'h', chain, 167, true, "Runtime error 167 at 0001:0034.\r\n",
+                    "a critical error (17, above 15) while reading"});
+    runs.push_back({'z', chain, 150, true, "Runtime error 150 at 0001:0034.\r\n",
+                    "a critical error (0, write-protected) while reading"});
     runs.push_back({'w', chain, 159, true, "Runtime error 159 at 0001:0230.\r\n",
                     "a critical error (9) while writing a file"});
     runs.push_back({'W', chain, 159, false, "", "a critical error (9) while writing to NUL"});

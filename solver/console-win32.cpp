@@ -1,16 +1,23 @@
+#include "console-win32.h"
 #include "console.h"
-
-#include <windows.h>
 
 namespace grpdist {
 
-namespace {
+using win32::failure;
+using win32::keyboard_break;
 
-// The run-time error line has room for three digits: a system error code
-// above 999 is reported, and ends the process, as 999.
-long failure(DWORD code) {
+long win32::failure(DWORD code) {
     return -static_cast<long>(code > 999 ? 999 : code);
 }
+
+BOOL WINAPI win32::keyboard_break(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        ExitProcess(255);
+    }
+    return FALSE;
+}
+
+namespace {
 
 long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
     DWORD got = 0;
@@ -32,13 +39,6 @@ long write_output(void* /*context*/, const unsigned char* data, std::size_t size
         return static_cast<long>(wrote);
     }
     return failure(GetLastError());
-}
-
-BOOL WINAPI keyboard_break(DWORD event) {
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-        ExitProcess(255);
-    }
-    return FALSE;
 }
 
 } // namespace
