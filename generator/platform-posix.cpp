@@ -6,8 +6,10 @@
 #include <ctime>
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
+#if HAVE_PRCTL
+#include <sys/prctl.h>
+#endif
 
 namespace testgen::platform {
 
@@ -21,6 +23,25 @@ std::int64_t monotonic_now() {
     return static_cast<std::int64_t>(now.tv_sec) * nanoseconds + now.tv_nsec;
 }
 
+// Sleeps until about `end` on the monotonic clock, never past it by more
+// than the system takes to wake us.
+void sleep_until(std::int64_t end) {
+#if HAVE_CLOCK_NANOSLEEP
+    const timespec wake{static_cast<time_t>(end / nanoseconds),
+                        static_cast<long>(end % nanoseconds)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+#else
+    // Plain POSIX sleeps for a length, not until a time: each step sleeps
+    // for what is left, so that a signal or an early wake costs nothing.
+    for (std::int64_t left = end - monotonic_now(); left > 0; left = end - monotonic_now()) {
+        const timespec step{static_cast<time_t>(left / nanoseconds),
+                            static_cast<long>(left % nanoseconds)};
+        (void)nanosleep(&step, nullptr);
+    }
+#endif
+}
+
 } // namespace
 
 std::int64_t clock_seconds() {
@@ -31,7 +52,8 @@ std::int64_t clock_seconds() {
     return now.tv_sec;
 }
 
-// The kernel may let a sleep run on by its timer slack, 50 microseconds by
+#if HAVE_PRCTL
+// Linux may let a sleep run on by its timer slack, 50 microseconds by
 // default; one nanosecond keeps that out of the pauses.
 Pacing::Pacing() : saved_(static_cast<unsigned long>(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0))) {
     (void)prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
@@ -40,6 +62,13 @@ Pacing::Pacing() : saved_(static_cast<unsigned long>(prctl(PR_GET_TIMERSLACK, 0,
 Pacing::~Pacing() {
     (void)prctl(PR_SET_TIMERSLACK, saved_, 0, 0, 0);
 }
+#else
+// Elsewhere no portable call asks for a finer timer; what a sleep overruns
+// by is mostly taken up by the part of the pause that is waited out on the
+// clock.
+Pacing::Pacing() = default;
+Pacing::~Pacing() = default;
+#endif
 
 void pause() {
     // A sleep ends later than asked by the time the system takes to wake
@@ -49,10 +78,7 @@ void pause() {
     constexpr std::int64_t length = 10000000;
     constexpr std::int64_t watched = 200000;
     const std::int64_t end = monotonic_now() + length;
-    const timespec wake{static_cast<time_t>((end - watched) / nanoseconds),
-                        static_cast<long>((end - watched) % nanoseconds)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
+    sleep_until(end - watched);
     while (monotonic_now() < end) {
     }
 }

@@ -23,7 +23,7 @@ class Pacing {
     Pacing& operator=(Pacing&&) = delete;
 
   private:
-    unsigned long saved_ = 0;
+    [[maybe_unused]] unsigned long saved_ = 0; // what the system had set, where it has a setting
 };
 
 // Waits at least 10 milliseconds, and as little more as the system allows.

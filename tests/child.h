@@ -33,4 +33,8 @@ pid_t start(const Child& child);
 // ended it.
 int status_of(pid_t pid);
 
+// A pipe whose two ends are closed in programs that the test starts, except
+// where start() hands one on: ends[0] to read, ends[1] to write.
+bool make_pipe(int (&ends)[2]);
+
 } // namespace testing_support

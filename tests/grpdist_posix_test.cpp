@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -43,8 +44,8 @@ struct Pipe {
     int read = -1;
     int write = -1;
     Pipe() {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        int fds[2] = {-1, -1};
+        EXPECT_TRUE(testing_support::make_pipe(fds));
         read = fds[0];
         write = fds[1];
     }
@@ -92,15 +93,21 @@ TEST(GrpdistStreams, FailedReadsReportTheSystemsCode) {
 }
 
 TEST(GrpdistStreams, FailedWritesAreReported) {
-    // A full device, and a pipe whose reader has gone.
-    EXPECT_EQ(status_of(start({open_input("5 0 4 4"), open("/dev/full", O_WRONLY | O_CLOEXEC)})),
-              28);
+    // A pipe whose reader has gone, and a full device.
     Pipe out;
     close(out.read);
     EXPECT_EQ(status_of(start({open_input("5 0 4 4"), out.write})), 32);
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "this system has no /dev/full for the full device";
+    }
+    EXPECT_EQ(status_of(start({open_input("5 0 4 4"), open("/dev/full", O_WRONLY | O_CLOEXEC)})),
+              28);
 }
 
 TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
     auto dir = testing_support::fresh_folder();
     auto outcome = testing_support::run(
         GRPDIST, {}, "5 0 4 4", dir,
@@ -117,10 +124,15 @@ TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
     Pipe out;
     ASSERT_EQ(fcntl(in.read, F_SETFL, O_NONBLOCK), 0);
     ASSERT_EQ(fcntl(out.write, F_SETFL, O_NONBLOCK), 0);
-    const int size = fcntl(out.write, F_SETPIPE_SZ, 4096);
-    ASSERT_GT(size, 0);
-    const std::string filler(static_cast<std::size_t>(size), 'x');
-    ASSERT_EQ(write(out.write, filler.data(), filler.size()), size);
+    // Filled until it takes no more, in pages and then in bytes.
+    std::string filler;
+    for (std::size_t piece : {std::size_t{4096}, std::size_t{1}}) {
+        const std::string bytes(piece, 'x');
+        while (write(out.write, bytes.data(), piece) == static_cast<ssize_t>(piece)) {
+            filler += bytes;
+        }
+        ASSERT_EQ(errno, EAGAIN);
+    }
     pid_t pid = start({in.read, out.write});
     for (const char* part : {"5 3\n2 1 2\n", "2 2 3\n2 3 4\n", "1 4"}) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -7,6 +7,11 @@
 
 namespace testing_support {
 
+// Whether the tests may load a library of theirs ahead of the C library:
+// the loaders of Linux and the BSDs take LD_PRELOAD, macOS's does not.
+constexpr bool can_preload = CAN_PRELOAD != 0;
+constexpr const char* no_preload = "this build preloads no library (PRELOAD_TESTS is off)";
+
 // LD_PRELOAD for `library`, then `more`. AddressSanitizer, in a sanitized
 // build, would refuse to run with a library loaded before its own.
 inline std::vector<std::string> preloading(const std::string& library,

@@ -14,6 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// POSIX leaves its declaration to the program.
+extern "C" char** environ;
+
 namespace testing_support {
 
 std::vector<std::string> launcher() {
@@ -85,13 +88,26 @@ pid_t start(const Child& child) {
         if (!child.dir.empty() && chdir(child.dir.c_str()) != 0) {
             _exit(127);
         }
-        execvpe(argv[0], argv.data(), envp.data());
+        environ = envp.data();
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     if (pid < 0) {
         throw std::runtime_error("cannot start " + child.program);
     }
     return pid;
+}
+
+bool make_pipe(int (&ends)[2]) {
+    if (pipe(ends) != 0) {
+        return false;
+    }
+    for (int fd : ends) {
+        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int status_of(pid_t pid) {

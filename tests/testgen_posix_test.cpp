@@ -48,6 +48,9 @@ std::string drain(int fd) {
 } // namespace
 
 TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "this system has no /dev/full to stand for a full disk";
+    }
     auto dir = fs::path(testing_support::fresh_folder());
     fs::create_directory(dir / "Varns.test.07");
     fs::create_symlink("/dev/full", dir / "Varns.test.03");
@@ -71,6 +74,9 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
 }
 
 TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
     // The clock read as 64 bits: seconds past 2038 and past 2^32 seed with
     // their low 32 bits on 32-bit builds too.
     const auto suites = cases::load_suites(TESTGEN_SUITES);
@@ -84,6 +90,9 @@ TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
 }
 
 TEST(TestgenFaults, AWriteThatMovesNothingIsAnIOError) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
     auto dir = testing_support::fresh_folder();
     auto outcome = testing_support::run(
         TESTGEN, {}, "", dir,
@@ -138,7 +147,7 @@ TEST(TestgenFaults, AMessageThatCannotBeWrittenIsAllThatIsLost) {
     auto dir = testing_support::fresh_folder();
     fs::create_directory(dir / "Varns.test.01");
     int err[2];
-    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    ASSERT_TRUE(testing_support::make_pipe(err));
     close(err[0]);
     testing_support::Child child{
         .program = TESTGEN, .err = err[1], .dir = dir, .env = {at_some_second}};
@@ -160,7 +169,7 @@ TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
     for (long limit : {0L, 10L}) {
         auto dir = testing_support::fresh_folder();
         int err[2];
-        ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+        ASSERT_TRUE(testing_support::make_pipe(err));
         testing_support::Child child{.program = TESTGEN,
                                      .err = err[1],
                                      .dir = dir,
@@ -190,6 +199,9 @@ TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's allocator stands in front of a preloaded one";
 #else
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
     // Each allocation fails in turn, until the count passes the last one
     // that testgen makes. A failure must leave the folder as it was: the
     // message, status 1, no file. A run takes its pauses, so a few go at
