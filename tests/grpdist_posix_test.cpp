@@ -238,3 +238,114 @@ TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
         EXPECT_EQ(status_of(pid), c.status) << "ignored " << c.ignored;
     }
 }
+
+namespace {
+
+// The solver reads 128 bytes at a time, and whoever started it may read on
+// from where it stopped ({ grpdist; cat; } < file). These say where such
+// reads from `start` are once the byte at offset `needed` has been read,
+// and where the one that meets a bad byte at `bad` begins.
+constexpr std::size_t piece = 128;
+std::size_t piece_end(std::size_t start, std::size_t needed, std::size_t size) {
+    return std::min(start + ((needed - start) / piece + 1) * piece, size);
+}
+std::size_t piece_start(std::size_t start, std::size_t bad) {
+    return start + (bad - start) / piece * piece;
+}
+
+// A file with `text` in it, open for reading at `start`.
+int open_at(const std::string& text, std::size_t start) {
+    const int fd = open_input(text);
+    (void)lseek(fd, static_cast<off_t>(start), SEEK_SET);
+    return fd;
+}
+
+} // namespace
+
+TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
+    // Whatever grpdist does to read a file faster, it must leave the file
+    // offset where its reads of 128 bytes end: after the separator that
+    // ends its last number, rounded up to a whole piece, or at the end of
+    // the file; for a read that fails, where that read begins.
+    const std::string rest = std::string(300, ' ') + "REST";
+    const std::string answer = "0\r\n";
+    // One group of 40000 values over several large blocks, then more text.
+    std::string large = "5 1 40000 ";
+    for (int i = 0; i < 40000; ++i) {
+        large += "7 ";
+    }
+    large += "7 7";
+    const std::size_t large_end = large.size();
+    large += std::string(200000, ' ') + "REST";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t start;  // where standard input stands when grpdist starts
+        std::size_t offset; // where it must stand when grpdist has ended
+        int status;
+        std::string output;
+        long bad_from; // where reads fail (EIO), or -1
+    };
+    const Case all[] = {
+        {"ends before a piece ends", "5 0 4 4" + rest, 0, piece_end(0, 7, 311), 0, answer, -1},
+        {"last number ends with a piece", std::string(121, ' ') + "5 0 4 4" + rest, 0,
+         piece_end(0, 128, 432), 0, answer, -1},
+        {"ends in the second piece", std::string(125, ' ') + "5 0 4 4" + rest, 0,
+         piece_end(0, 132, 436), 0, answer, -1},
+        {"file ends first", "5 0 4 4", 0, 7, 0, answer, -1},
+        {"input already read into", "xxxxx5 0 4 4" + rest, 5, piece_end(5, 12, 316), 0, answer, -1},
+        {"a malformed number", "5 1 3 1 2 " + std::string(190, ' ') + "x" + rest, 0,
+         piece_end(0, 201, 505), 106, "Runtime error 106 at 0001:00C5.\r\n", -1},
+        {"many blocks", large, 0, piece_end(0, large_end, large.size()), 0, answer, -1},
+        {"a bad region after the instance", large, 0, piece_end(0, large_end, large.size()), 0,
+         answer, 100000},
+        {"a bad region inside the instance", large, 0, piece_start(0, 70000), 5,
+         "Runtime error 005 at 0001:00C5.\r\n", 70000},
+    };
+    for (const Case& c : all) {
+        if (c.bad_from >= 0 && !testing_support::can_preload) {
+            continue;
+        }
+        Pipe out;
+        const int in = open_at(c.text, c.start);
+        testing_support::Child child{.program = GRPDIST, .in = in, .out = out.write};
+        if (c.bad_from >= 0) {
+            child.env = testing_support::preloading(
+                FAILING_READ_LIBRARY, {"FAILING_READ_AT=" + std::to_string(c.bad_from)});
+        }
+        const pid_t pid = testing_support::start(child);
+        close(out.write);
+        EXPECT_EQ(drain(out.read), c.output) << c.what;
+        EXPECT_EQ(status_of(pid), c.status) << c.what;
+        EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << c.what;
+        close(in);
+    }
+}
+
+TEST(GrpdistStreams, AKeyboardBreakLeavesTheFileWhereItsOwnReadsWould) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
+    // grpdist has read what it needs and hangs in writing the answer, as
+    // it does on a full pipe, when the break comes.
+    const std::string text = "5 0 4 4" + std::string(100000, ' ') + "REST";
+    Pipe told;
+    const int in = open_at(text, 0);
+    testing_support::Child child{
+        .program = GRPDIST,
+        .in = in,
+        .env = testing_support::preloading(
+            STALLED_WRITE_LIBRARY,
+            {"STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG=" + std::to_string(told.write)})};
+    // The descriptor is handed on as it is, under its own number.
+    ASSERT_EQ(fcntl(told.write, F_SETFD, 0), 0);
+    const pid_t pid = testing_support::start(child);
+    close(told.write);
+    char byte = 0;
+    ASSERT_EQ(read(told.read, &byte, 1), 1);
+    kill(pid, SIGINT);
+    EXPECT_EQ(status_of(pid), 255);
+    EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(piece_end(0, 7, text.size())));
+    close(in);
+    close(told.read);
+}

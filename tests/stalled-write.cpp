@@ -1,6 +1,9 @@
-// Loaded ahead of the C library, it makes every write(2) to a descriptor at
-// or above STALLED_WRITE_FROM return 0: a write that moves nothing and
-// reports nothing, which a program must not retry for ever.
+// Loaded ahead of the C library, it stalls every write(2) to a descriptor
+// at or above STALLED_WRITE_FROM. By default the write returns 0: it moves
+// nothing and reports nothing, which a program must not retry for ever.
+// With STALLED_WRITE_HANG set to a descriptor, the write instead writes one
+// byte there, to tell the test, and hangs as a write to a full pipe does,
+// until a signal ends the program.
 #include <cstdlib>
 
 #include <sys/syscall.h>
@@ -9,8 +12,16 @@
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
     static const char* from = std::getenv("STALLED_WRITE_FROM");
+    static const char* hang = std::getenv("STALLED_WRITE_HANG");
     if (from != nullptr && fd >= std::strtol(from, nullptr, 10)) {
-        return 0;
+        if (hang == nullptr) {
+            return 0;
+        }
+        const char ready = 'h';
+        (void)syscall(SYS_write, static_cast<int>(std::strtol(hang, nullptr, 10)), &ready, 1);
+        for (;;) {
+            pause();
+        }
     }
     return syscall(SYS_write, fd, data, size);
 }
