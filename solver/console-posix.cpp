@@ -47,9 +47,9 @@ long plain_read(unsigned char* data, std::size_t size) {
 // reads would have left it, however the program ends. Anywhere else (pipes,
 // terminals, sockets) every read goes to the system as the solver asks.
 struct Blocks {
-    unsigned char data[65536];
-    std::size_t filled; // bytes in data
-    std::size_t served; // bytes of data handed to the solver
+    unsigned char data[65536]{};
+    std::size_t filled = 0; // bytes in data
+    std::size_t served = 0; // bytes of data handed to the solver
     // Where the solver's reads have brought the file, and whether the file
     // offset is past it; the keyboard break's handler reads both.
     std::atomic<off_t> position;

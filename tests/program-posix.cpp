@@ -3,6 +3,7 @@
 #include "child.h"
 #include "launcher.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -14,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// POSIX leaves its declaration to the program.
-extern "C" char** environ;
+// POSIX leaves its declaration to the program; some C libraries make one.
+extern "C" char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace testing_support {
 
@@ -99,15 +100,8 @@ pid_t start(const Child& child) {
 }
 
 bool make_pipe(int (&ends)[2]) {
-    if (pipe(ends) != 0) {
-        return false;
-    }
-    for (int fd : ends) {
-        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
-            return false;
-        }
-    }
-    return true;
+    return pipe(ends) == 0 &&
+           std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
 }
 
 int status_of(pid_t pid) {
