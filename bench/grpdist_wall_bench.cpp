@@ -1,13 +1,17 @@
-// The wall time of whole grpdist processes on two large inputs (11.7 MB
-// and about 100 MB, made at start), with standard input redirected from the
-// file and fed through a pipe by cat, against the floor process (reads the
-// input in 128-byte reads, writes a line) and a plain peer (reads 64 KB
-// blocks with fread, parses by hand, answers by breadth-first search). Each
-// process is started directly, with no shell in between. After Google
-// Benchmark's own table it prints, for each input and way in, the medians
-// and grpdist's ratios to the others.
-// Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=PROGRAM ...]
-// Each NAME=PROGRAM, say an earlier grpdist, is timed and compared too.
+// The wall time of whole grpdist processes on six inputs, made at start:
+// the four small ones of bench/grpdist-instructions (empty, a chain of 100
+// groups, every 7th group full, every group full) and two large ones of one
+// group (11.7 MB and 101 MB). Standard input is redirected from the file,
+// and for the large inputs also fed through a pipe by cat. Each is measured
+// against the floor process (reads the input in 128-byte reads, writes a
+// line) and a plain peer (reads 64 KB blocks with fread, parses by hand,
+// answers by breadth-first search). Each process is started directly, with
+// no shell in between, 30 times. After Google Benchmark's own table it
+// prints, for each input and way in, the medians and grpdist's time as a
+// share of each other's.
+// Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
+// Each NAME=COMMAND (a program and its arguments, split at spaces), say an
+// earlier grpdist, is timed and compared too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,13 +36,53 @@ namespace {
 
 struct Program {
     std::string name;
-    std::string path;
+    std::vector<std::string> words; // the program's path, then its arguments
 };
 
 struct Input {
     std::string name;
     std::filesystem::path file;
+    bool large; // also fed through a pipe
+    std::string answer;
 };
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::size_t stop = space == std::string::npos ? text.size() : space;
+        if (stop > at) {
+            words.push_back(text.substr(at, stop - at));
+        }
+        at = stop + 1;
+    }
+    return words;
+}
+
+// The small inputs, as bench/grpdist-instructions makes them.
+void make_small_inputs(const std::filesystem::path& work) {
+    std::string chain = "5 100";
+    std::string sevenths = "5 100\n";
+    std::string full = "5 100\n";
+    std::string all;
+    for (int e = 0; e < 256; ++e) {
+        if (e > 0) {
+            all += ' ';
+        }
+        all += std::to_string(e);
+    }
+    for (int g = 1; g <= 100; ++g) {
+        const std::string pair = "2 " + std::to_string(g) + " " + std::to_string(g + 1);
+        chain += " " + pair;
+        sevenths += (g % 7 == 0 ? "256 " + all : pair) + "\n";
+        full += "256 " + all + "\n";
+    }
+    std::ofstream(work / "empty", std::ios::binary);
+    std::ofstream(work / "chain", std::ios::binary) << chain << " 1 101\n";
+    std::ofstream(work / "sevenths", std::ios::binary) << sevenths << "1 101\n";
+    std::ofstream(work / "full", std::ios::binary) << full << "1 2\n";
+}
 
 // One group of `values` values from a fixed sequence, 0 to 999, 20 a line;
 // the start and end values 1 and 2 both lie in it, so the answer is 0.
@@ -55,19 +99,21 @@ void make_input(const std::filesystem::path& file, long values) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-pid_t spawn(const std::string& path, int in, int out) {
+pid_t spawn(std::vector<std::string> words, int in, int out) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    char* argv[] = {name.data(), nullptr};
+    std::vector<char*> argv;
+    for (auto& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
-        throw std::runtime_error("cannot start " + path);
+        throw std::runtime_error("cannot start " + words[0]);
     }
     return pid;
 }
@@ -80,8 +126,8 @@ bool ended_well(pid_t pid) {
 // Runs `program` once on `input`, its output to `out`; returns the wall
 // time in seconds, from the start of the first process to the end of the
 // last.
-double run_once(const std::string& program, const std::filesystem::path& input, bool piped,
-                int out) {
+double run_once(const std::vector<std::string>& program, const std::filesystem::path& input,
+                bool piped, int out) {
     const auto began = std::chrono::steady_clock::now();
     const int file = open(input.c_str(), O_RDONLY | O_CLOEXEC);
     bool good = file >= 0;
@@ -89,7 +135,7 @@ double run_once(const std::string& program, const std::filesystem::path& input, 
         int ends[2];
         good = good && pipe(ends) == 0 && fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
                fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
-        const pid_t feeder = spawn("/bin/cat", file, ends[1]);
+        const pid_t feeder = spawn({"/bin/cat"}, file, ends[1]);
         close(ends[1]);
         const pid_t reader = spawn(program, ends[0], out);
         close(ends[0]);
@@ -101,7 +147,7 @@ double run_once(const std::string& program, const std::filesystem::path& input, 
     close(file);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
     if (!good) {
-        throw std::runtime_error(program + " failed on " + input.string());
+        throw std::runtime_error(program[0] + " failed on " + input.string());
     }
     return took.count();
 }
@@ -126,11 +172,11 @@ void check_answers(const std::vector<Program>& programs, const std::vector<Input
         for (const auto& program : programs) {
             const auto answer = work / "answer";
             const int out = open(answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            run_once(program.path, input.file, false, out);
+            run_once(program.words, input.file, false, out);
             close(out);
             std::ifstream text(answer, std::ios::binary);
             const std::string got((std::istreambuf_iterator<char>(text)), {});
-            if (program.name != "floor" && got != "0\r\n") {
+            if (program.name != "floor" && got != input.answer) {
                 throw std::runtime_error(program.name + " answers " + input.name + " wrongly");
             }
         }
@@ -147,52 +193,64 @@ int main(int argc, char** argv) {
                          stderr);
         return 2;
     }
-    std::vector<Program> programs = {{"grpdist", argv[1]}, {"floor", argv[2]}, {"peer", argv[3]}};
+    std::vector<Program> programs = {
+        {"grpdist", {argv[1]}}, {"floor", {argv[2]}}, {"peer", {argv[3]}}};
     for (int i = 4; i < argc; ++i) {
         const std::string named = argv[i];
         const auto equals = named.find('=');
         if (equals == std::string::npos) {
-            (void)std::fprintf(stderr, "grpdist_wall_bench: not NAME=PROGRAM: %s\n", argv[i]);
+            (void)std::fprintf(stderr, "grpdist_wall_bench: not NAME=COMMAND: %s\n", argv[i]);
             return 2;
         }
-        programs.push_back({named.substr(0, equals), named.substr(equals + 1)});
+        programs.push_back({named.substr(0, equals), split(named.substr(equals + 1))});
     }
     char pattern[] = "/tmp/grpdist-wall-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return 1;
     }
     const std::filesystem::path work = pattern;
-    const std::vector<Input> inputs = {{"11.7 MB", work / "large"}, {"101 MB", work / "huge"}};
-    make_input(inputs[0].file, 3000000);
-    make_input(inputs[1].file, 26000000);
+    const std::vector<Input> inputs = {
+        {"empty", work / "empty", false, "0\r\n"},       {"chain", work / "chain", false, "99\r\n"},
+        {"sevenths", work / "sevenths", false, "0\r\n"}, {"full", work / "full", false, "0\r\n"},
+        {"11.7 MB", work / "large", true, "0\r\n"},      {"101 MB", work / "huge", true, "0\r\n"}};
+    make_small_inputs(work);
+    make_input(work / "large", 3000000);
+    make_input(work / "huge", 26000000);
     null_output = open("/dev/null", O_WRONLY | O_CLOEXEC);
     check_answers(programs, inputs, work);
 
     for (const auto& input : inputs) {
         for (bool piped : {false, true}) {
+            if (piped && !input.large) {
+                continue;
+            }
             for (const auto& program : programs) {
                 const std::string name = key(input, piped, program);
-                benchmark::RegisterBenchmark(
-                    name.c_str(),
-                    [name, path = program.path, file = input.file, piped](benchmark::State& state) {
-                        for (auto _ : state) {
-                            const double took = run_once(path, file, piped, null_output);
-                            state.SetIterationTime(took);
-                            times[name].push_back(took);
-                        }
-                    })
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [name, words = program.words, file = input.file,
+                                              piped](benchmark::State& state) {
+                                                 for (auto _ : state) {
+                                                     const double took =
+                                                         run_once(words, file, piped, null_output);
+                                                     state.SetIterationTime(took);
+                                                     times[name].push_back(took);
+                                                 }
+                                             })
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
-                    ->Iterations(15);
+                    ->Iterations(30);
             }
         }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nmedians of 15 runs, and grpdist's time as a share of each other's\n");
+    std::printf("\nmedians of 30 runs, and grpdist's time as a share of each other's\n");
     for (const auto& input : inputs) {
         for (bool piped : {false, true}) {
+            if (piped && !input.large) {
+                continue;
+            }
             const double ours = median(times[key(input, piped, programs[0])]);
             std::printf("%-24s grpdist %8.1f ms",
                         (input.name + (piped ? " through a pipe" : " from a file")).c_str(),

@@ -1,6 +1,7 @@
-// Feeds grpdist any input, whole and one byte per read, and whole with its
-// fast paths off: the three must agree, and the outcome must be an answer
-// or one of the input's run-time errors.
+// Feeds grpdist any input, whole and one byte per read with the plain
+// program, and whole with every kernel table that this CPU can run: all must
+// agree, and the outcome must be an answer or one of the input's run-time
+// errors.
 #include "memory_console.h"
 
 #include <cstdio>
@@ -40,17 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     whole.input.assign(reinterpret_cast<const char*>(data), size);
     testing_support::MemoryConsole bytes = whole;
     bytes.chunk = 1;
-    testing_support::MemoryConsole plain = whole;
-    auto a = whole.solve();
-    auto b = bytes.solve();
-    auto c = plain.solve(true);
+    auto a = whole.solve(&grpdist::plain_kernels);
+    auto b = bytes.solve(&grpdist::plain_kernels);
     if (a.status != b.status || a.output != b.output) {
         (void)std::fputs("whole and bytewise reads disagree\n", stderr);
         std::abort();
     }
-    if (a.status != c.status || a.output != c.output) {
-        (void)std::fputs("the fast paths and the exact ones disagree\n", stderr);
-        std::abort();
+    for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+        testing_support::MemoryConsole other = whole;
+        auto c = other.solve(&kernels);
+        if (a.status != c.status || a.output != c.output) {
+            (void)std::fprintf(stderr, "the %s kernels and the plain program disagree\n",
+                               kernels.name);
+            std::abort();
+        }
     }
     if (a.status == 0 ? !is_answer(a.output) : !is_error(a.status, a.output)) {
         (void)std::fprintf(stderr, "unexpected outcome %d: %s\n", a.status, a.output.c_str());

@@ -1,9 +1,13 @@
+// grpdist, top to bottom: the input stream and its number reader, the
+// groups read into sets of elements, the overlap matrix, the shortest-path
+// pass, the answer, and the run-time error line. The only faster form of a
+// step, the scan of a large group's values, comes from the kernel table
+// that run() is given.
 #include "grpdist.h"
 
 #include "kernels.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace grpdist {
@@ -25,14 +29,16 @@ constexpr std::array<const char*, 9> locations = {
     "0001:01B3", "0001:01D6", "0001:0201", "0001:0230",
 };
 
-// Node g of the overlap graph is sets[g - 1] and dist[g - 1]: nodes 1 to M
-// are the groups, M + 1 the start value and M + 2 the end value. The rows
-// of dist are padded for vector code, and the padding is never looked at.
-ElementSet sets[max_nodes];
-alignas(32) std::uint8_t dist[max_nodes][row_size];
+const Console* console;
+const Kernels* kernels;
+
+// The pending I/O error: 0, or the number of the run-time error to stop with.
+std::int32_t pending;
+
+// ---- The input stream
 
 // A text stream over the console, with a buffer of 128 bytes. The buffer
-// has room beyond them for the wide scans, which may read past the data.
+// has room beyond them for a scan, which may read past the data.
 constexpr std::size_t buffer_size = 128;
 struct Stream {
     std::array<unsigned char, buffer_size + scan_reach> buffer;
@@ -42,31 +48,12 @@ struct Stream {
 };
 Stream in;
 Stream out;
-const Console* console;
 
-// The pending I/O error: 0, or the number of the run-time error to stop with.
-std::int32_t pending;
-
-// Every table of the program fits one 64 KiB data segment, so that the
-// solver also builds for machines whose data is addressed in such segments.
-static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) <= 65536);
-
-// Whether the fast paths may take what they can; with false, everything
-// goes through the full reader and the plain matrix build, which the
-// differential tests compare them with.
-bool fast = true;
-
-void add(ElementSet& set, std::int32_t value) {
-    grpdist::add(set, static_cast<std::uint32_t>(value));
-}
-
-bool overlap(const ElementSet& x, const ElementSet& y) {
-    return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
-}
-
-// The refill of fill(), apart from the test that almost always finds a
-// byte.
-[[gnu::noinline]] bool refill() {
+// Makes a byte of input available unless the input has ended or failed.
+bool fill() {
+    if (in.start < in.end) {
+        return true;
+    }
     if (in.ended || pending != 0) {
         return false;
     }
@@ -79,11 +66,6 @@ bool overlap(const ElementSet& x, const ElementSet& y) {
     in.start = 0;
     in.end = static_cast<std::size_t>(got);
     return true;
-}
-
-// Makes a byte of input available unless the input has ended or failed.
-inline bool fill() {
-    return in.start < in.end || refill();
 }
 
 constexpr unsigned char end_of_file_mark = 26;
@@ -172,6 +154,8 @@ std::int32_t read_number() {
         }
         ++in.start;
     }
+    // A token ends at a separator, at the end of the input, or after 32
+    // bytes, whatever follows them.
     std::array<unsigned char, 32> token{};
     std::size_t size = 0;
     do {
@@ -185,17 +169,6 @@ std::int32_t read_number() {
     if (pending != 0) {
         return 0;
     }
-    // Up to nine plain digits cannot pass the range: no check is needed.
-    if (size <= 9) {
-        std::int32_t value = 0;
-        std::size_t i = 0;
-        while (i < size && token[i] >= '0' && token[i] <= '9') {
-            value = value * 10 + (token[i++] - '0');
-        }
-        if (i == size) {
-            return value;
-        }
-    }
     std::int32_t value = 0;
     if (!convert(token.data(), size, value)) {
         pending = malformed_number;
@@ -204,64 +177,119 @@ std::int32_t read_number() {
     return value;
 }
 
-// Eight bytes from p on as one number, the first in the lowest byte, on
-// every CPU.
-std::uint64_t little_endian(const unsigned char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);
-    }
-    return word;
+// ---- The groups
+
+// Node g of the overlap graph is sets[g - 1]: nodes 1 to M are the groups,
+// M + 1 the start value and M + 2 the end value.
+ElementSet sets[max_nodes];
+
+// The elements that a scan met in the current group, a byte each.
+unsigned char seen[256];
+
+void add(ElementSet& set, std::int32_t value) {
+    grpdist::add(set, static_cast<std::uint32_t>(value));
 }
 
-// The elements that the wide scan met in the current group, a byte each.
-alignas(32) unsigned char seen[256];
-bool seen_any = false;
-
-// The fast path of the group values: what scan_wide takes, where the CPU
-// lets it, else one value after another here, where a value is in plain
-// decimal and ends inside the buffer. One to eight digits cannot pass the
-// range of a value, so the full reader's checks have nothing to find;
-// everything else (a sign, "$", more digits, a token across the end of the
-// buffer, the end-of-file mark) is left to the full reader.
-std::int32_t scan(ElementSet& set, std::int32_t most) {
-    // Where the wide scan works, what it leaves goes to the full reader:
-    // this one could take at most a value before an end-of-file mark. For
-    // a few values the wide scan's set-up costs more than it saves.
-    const std::int32_t wide =
-        most > 4 ? scan_wide(in.buffer.data(), in.start, in.end, seen, most) : -1;
-    if (wide >= 0) {
-        seen_any = seen_any || wide > 0;
-        return wide;
-    }
-    const unsigned char* data = in.buffer.data();
-    std::size_t at = in.start;
-    std::int32_t taken = 0;
-    for (; taken < most; ++taken) {
-        std::size_t p = at;
-        while (p < in.end && data[p] <= ' ' && data[p] != end_of_file_mark) {
-            ++p;
+// Reads the k values of a group into `set`. A scan, where the kernels have
+// one, takes what it can straight from the buffer; the number reader takes
+// the rest, and everything that is not a plain value of up to eight digits.
+// Returns false when an error is pending.
+bool read_group(ElementSet& set, std::int32_t k) {
+    // For a few values a scan's set-up costs more than it saves.
+    const bool scanning = kernels->scan != nullptr && k > 4;
+    for (std::int32_t i = 0; i < k; ++i) {
+        if (scanning) {
+            i += kernels->scan(in.buffer.data(), in.start, in.end, seen, k - i);
+            if (i == k) {
+                break;
+            }
         }
-        if (p >= in.end) {
+        // Every value after the end of the input is 0, and so adds 0.
+        if (exhausted()) {
+            add(set, 0);
             break;
         }
-        // Each byte of the word, less '0': 0 to 9 for a digit. A byte of
-        // 10 or more gets its top bit set by the sum; a carry out of it
-        // spoils only the bytes above it, past the first non-digit.
-        const std::uint64_t digits = little_endian(data + p) ^ 0x3030303030303030U;
-        const std::uint64_t others =
-            ((digits + 0x7676767676767676U) | digits) & 0x8080808080808080U;
-        const auto size = static_cast<unsigned>(std::countr_zero(others)) / 8U;
-        if (size == 0 || size == 8 || p + size >= in.end || data[p + size] > ' ') {
-            break;
+        std::int32_t x = read_number();
+        if (pending != 0) {
+            return false;
         }
-        grpdist::add(set, static_cast<std::uint32_t>(joined_digits(digits, size)));
-        at = p + size;
+        add(set, x);
     }
-    in.start = at;
-    return taken;
+    if (scanning) {
+        for (std::uint32_t e = 0; e < 256; ++e) {
+            if (seen[e] != 0) {
+                grpdist::add(set, e);
+                seen[e] = 0;
+            }
+        }
+    }
+    return true;
 }
+
+// ---- The overlap matrix and the shortest paths
+
+// Distances are bytes, with INF (255) for "not connected". A finite
+// distance is at most 101 (a path through every node), so the sum of two
+// entries is at most 202 when both are finite and, added with saturation,
+// stays INF when one is not: every distance comes out as in wider
+// integers. Each row has 128 entries, of which the first `nodes` are used;
+// the rest are padding, so that the loops below run over whole rows, which
+// compilers turn into vector code.
+constexpr std::uint8_t INF = 255;
+constexpr std::size_t row_size = 128;
+static_assert(max_nodes <= row_size);
+alignas(64) std::uint8_t dist[max_nodes][row_size];
+
+bool overlap(const ElementSet& x, const ElementSet& y) {
+    return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
+}
+
+// Joins every two nodes whose sets share an element. The two ends hold one
+// element each; joining them when only the low 8 bits of their values
+// agree would skip the groups altogether, so they are joined when their
+// values are equal.
+void build(int nodes, std::int32_t a, std::int32_t b) {
+    for (int i = 0; i < nodes; ++i) {
+        dist[i][i] = 0;
+        for (int j = i + 1; j < nodes; ++j) {
+            dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
+        }
+    }
+    const int start = nodes - 2;
+    const int finish = nodes - 1;
+    dist[start][finish] = dist[finish][start] = a == b ? 1 : INF;
+}
+
+// Floyd-Warshall, in place: for every intermediate node w, every pair i, j
+// gets min(dist[i][j], dist[i][w] + dist[w][j]), the sum saturating at INF.
+// The matrix is symmetric, so row i's way to w is entry i of w's row; a row
+// with no way to w gains nothing through it.
+void shortest_paths(int nodes) {
+    for (int w = 0; w < nodes; ++w) {
+        std::uint8_t through[row_size];
+        std::memcpy(through, dist[w], row_size);
+        for (int i = 0; i < nodes; ++i) {
+            const std::uint8_t to_w = through[i];
+            if (to_w == INF) {
+                continue;
+            }
+            // In bytes, which vector code takes many at a time: a sum that
+            // wrapped around is less than either of its terms.
+            std::uint8_t* row = dist[i];
+            for (std::size_t j = 0; j < row_size; ++j) {
+                const auto sum = static_cast<std::uint8_t>(to_w + through[j]);
+                const std::uint8_t capped = sum < to_w ? INF : sum;
+                row[j] = row[j] < capped ? row[j] : capped;
+            }
+        }
+    }
+}
+
+// Every table of the program fits one 64 KiB data segment, so that the
+// solver also builds for machines whose data is addressed in such segments.
+static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(seen) <= 65536);
+
+// ---- The output
 
 // The error that a write which moves no byte and reports no error stands
 // for: EIO, the system's code for an I/O error. Retrying it could loop for
@@ -346,135 +374,19 @@ int halt(Where where) {
     return code;
 }
 
-static_assert(max_nodes <= row_size);
-
-bool has(const NodeSet& nodes, int n) {
-    return (nodes[static_cast<std::size_t>(n) / 64U] >> (n % 64) & 1U) != 0;
-}
-
-// Which of the nodes being joined hold element e: holders[e].
-NodeSet holders[256];
-
-// Joins the nodes in `few` among themselves, element by element: the nodes
-// that share an element with node n are those that hold one of its
-// elements. Their rows are set whole, INF wherever nothing joins them.
-void join_by_elements(int nodes, const NodeSet& few) {
-    for (auto& h : holders) {
-        h = {};
-    }
-    for (int n = 0; n < nodes; ++n) {
-        if (!has(few, n)) {
-            continue;
-        }
-        for (std::uint32_t word = 0; word < 4; ++word) {
-            for (std::uint64_t bits = sets[n][word]; bits != 0; bits &= bits - 1) {
-                auto e = word * 64U + static_cast<std::uint32_t>(std::countr_zero(bits));
-                holders[e][static_cast<std::size_t>(n) / 64U] |= std::uint64_t{1} << (n % 64);
-            }
-        }
-    }
-    for (int n = 0; n < nodes; ++n) {
-        if (!has(few, n)) {
-            continue;
-        }
-        NodeSet joined{};
-        for (std::uint32_t word = 0; word < 4; ++word) {
-            for (std::uint64_t bits = sets[n][word]; bits != 0; bits &= bits - 1) {
-                auto e = word * 64U + static_cast<std::uint32_t>(std::countr_zero(bits));
-                joined[0] |= holders[e][0];
-                joined[1] |= holders[e][1];
-            }
-        }
-        std::memset(dist[n], INF, row_size);
-        for (std::size_t half = 0; half < 2; ++half) {
-            for (std::uint64_t bits = joined[half]; bits != 0; bits &= bits - 1) {
-                dist[n][half * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = 1;
-            }
-        }
-    }
-}
-
-// Tests node i against every node in `others`, one overlap test each.
-void join_by_tests(int i, const NodeSet& others) {
-    if (join_wide(sets, dist, i, others)) {
-        return;
-    }
-    for (std::size_t half = 0; half < 2; ++half) {
-        for (std::uint64_t bits = others[half]; bits != 0; bits &= bits - 1) {
-            const std::size_t j = half * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
-        }
-    }
-}
-
-// How many element values each node was given (the two ends one each):
-// at least as many as it has elements.
-std::int32_t given[max_nodes];
-
-// Joins every pair of nodes whose sets overlap. Nodes given a few values
-// are joined among themselves element by element, which costs little for
-// them; every pair with a larger node is tested, once.
-void join(int nodes) {
-    constexpr int few_values = 8;
-    NodeSet few{};
-    NodeSet many{};
-    for (int n = 0; n < nodes; ++n) {
-        (given[n] <= few_values ? few : many)[static_cast<std::size_t>(n) / 64U] |= std::uint64_t{1}
-                                                                                    << (n % 64);
-    }
-    join_by_elements(nodes, few);
-    const NodeSet all = nodes_below(nodes);
-    for (int n = 0; n < nodes; ++n) {
-        // A large node with every later one; a small one with the later
-        // large ones.
-        const NodeSet before = nodes_below(n + 1);
-        NodeSet later = {all[0] & ~before[0], all[1] & ~before[1]};
-        if (!has(many, n)) {
-            later[0] &= many[0];
-            later[1] &= many[1];
-        }
-        join_by_tests(n, later);
-    }
-}
-
-void join_by_overlaps(int nodes) {
-    for (int i = 0; i < nodes; ++i) {
-        for (int j = i + 1; j < nodes; ++j) {
-            dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
-        }
-    }
-}
-
-void build(int nodes, std::int32_t a, std::int32_t b) {
-    if (fast) {
-        join(nodes);
-    } else {
-        join_by_overlaps(nodes);
-    }
-    for (int i = 0; i < nodes; ++i) {
-        dist[i][i] = 0;
-    }
-    // The two ends hold one element each; joining them when only the low 8
-    // bits of their values agree would skip the groups altogether.
-    int start = nodes - 2;
-    int finish = nodes - 1;
-    dist[start][finish] = dist[finish][start] = a == b ? 1 : INF;
-}
-
 } // namespace
 
-int run(const Console& c, bool exact) {
-    fast = !exact;
+// ---- The program
+
+int run(const Console& c, const Kernels& k) {
     console = &c;
+    kernels = &k;
     in.start = in.end = 0;
     in.ended = false;
     out.end = 0;
     pending = 0;
     // A run that stopped inside a group may have left marks.
-    if (seen_any) {
-        std::memset(seen, 0, sizeof seen);
-        seen_any = false;
-    }
+    std::memset(seen, 0, sizeof seen);
 
     read_number(); // the count of elements, which nothing needs
     std::int32_t m = read_number();
@@ -489,32 +401,13 @@ int run(const Console& c, bool exact) {
         sets[g] = {};
     }
     for (int g = 0; g < m; ++g) {
-        std::int32_t k = read_number();
+        std::int32_t size = read_number();
         if (pending != 0) {
             return halt(Where::group_size);
         }
-        for (std::int32_t i = 0; i < k; ++i) {
-            if (fast) {
-                i += scan(sets[g], k - i);
-                if (i == k) {
-                    break;
-                }
-            }
-            if (exhausted()) {
-                add(sets[g], 0);
-                break;
-            }
-            std::int32_t x = read_number();
-            if (pending != 0) {
-                return halt(Where::value);
-            }
-            add(sets[g], x);
+        if (!read_group(sets[g], size)) {
+            return halt(Where::value);
         }
-        if (seen_any) {
-            join_seen(seen, sets[g]);
-            seen_any = false;
-        }
-        given[g] = k;
     }
     std::int32_t a = read_number();
     std::int32_t b = read_number();
@@ -527,9 +420,8 @@ int run(const Console& c, bool exact) {
     add(sets[m + 1], b);
 
     const int nodes = m + 2;
-    given[m] = given[m + 1] = 1;
     build(nodes, a, b);
-    shortest_paths(dist, nodes);
+    shortest_paths(nodes);
 
     std::int32_t d = dist[m][m + 1];
     Where where = Where::moves;
@@ -550,6 +442,10 @@ int run(const Console& c, bool exact) {
         return halt(Where::close);
     }
     return 0;
+}
+
+int run(const Console& c) {
+    return run(c, kernel_tables().back());
 }
 
 } // namespace grpdist

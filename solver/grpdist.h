@@ -21,9 +21,15 @@ struct Console {
     bool output_is_device;
 };
 
-// Runs the whole program on `console` and returns its exit status. It never
-// ends the process itself, and it may be run again. With `exact`, no fast
-// path is taken; the outcome must be the same.
-int run(const Console& console, bool exact = false);
+struct Kernels;
+
+// Runs the whole program on `console` with the fastest kernels that this CPU
+// can run, and returns its exit status. It never ends the process itself,
+// and it may be run again.
+int run(const Console& console);
+
+// The same with the kernels given, one of kernel_tables(): every table must
+// give the same outcome.
+int run(const Console& console, const Kernels& kernels);
 
 } // namespace grpdist

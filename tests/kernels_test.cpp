@@ -1,10 +1,9 @@
-// The kernels against what they stand for. The shortest-path pass must
-// give every pair of nodes the length of a shortest path in the graph.
-// The wide scan of group values, on buffers like the reader's, must take
-// exactly the plain values that lie before where it stops, and on text
-// with nothing unusual in it stop only where the data or the count of
-// values runs out. Whole runs cannot show a value read as the wrong
-// element when the group also holds the right one; this shows every mark.
+// The scans of group values that the kernel tables have, against what they
+// stand for: on buffers like the reader's, each must take exactly the plain
+// values that lie before where it stops, and on text with nothing unusual
+// in it stop only where the data or the count of values runs out. Whole
+// runs cannot show a value read as the wrong element when the group also
+// holds the right one; this shows every mark.
 #include "draws.h"
 #include "kernels.h"
 
@@ -12,9 +11,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,23 +22,21 @@ bool separator(unsigned char c) {
 }
 
 struct Buffer {
-    alignas(32) std::array<unsigned char, buffer_size + grpdist::scan_reach> bytes{};
+    std::array<unsigned char, buffer_size + grpdist::scan_reach> bytes{};
     std::size_t end = 0;
 };
 
-// Checks one call of scan_wide from `at` with `most`; `clean` says the
-// text holds only separators and values of one to eight digits.
-void check(const Buffer& b, std::size_t at, std::int32_t most, bool clean) {
-    alignas(32) std::array<unsigned char, 256> seen{};
+// Checks one call of `scan` from `at` with `most`; `clean` says the text
+// holds only separators and values of one to eight digits.
+void check(const grpdist::Kernels& kernels, const Buffer& b, std::size_t at, std::int32_t most,
+           bool clean) {
+    std::array<unsigned char, 256> seen{};
     std::size_t stop = at;
-    const std::int32_t taken = grpdist::scan_wide(b.bytes.data(), stop, b.end, seen.data(), most);
+    const std::int32_t taken = kernels.scan(b.bytes.data(), stop, b.end, seen.data(), most);
     const std::string text(b.bytes.begin(), b.bytes.begin() + static_cast<long>(b.end));
-    const auto where = "text \"" + text + "\" from " + std::to_string(at) + ", most " +
-                       std::to_string(most) + ", stopped at " + std::to_string(stop);
-    if (taken < 0) {
-        EXPECT_EQ(stop, at) << where; // no wide scan on this CPU
-        return;
-    }
+    const auto where = std::string(kernels.name) + ", text \"" + text + "\" from " +
+                       std::to_string(at) + ", most " + std::to_string(most) + ", stopped at " +
+                       std::to_string(stop);
     ASSERT_LE(taken, most) << where;
     ASSERT_GE(stop, at) << where;
     ASSERT_LE(stop, b.end) << where;
@@ -85,98 +80,54 @@ void check(const Buffer& b, std::size_t at, std::int32_t most, bool clean) {
 
 } // namespace
 
-TEST(WideScan, TakesExactlyThePlainValuesBeforeWhereItStops) {
-    testing_support::Draws next(2024);
-    const std::string separators = std::string(" \t\r\n\0\x1f", 6);
-    const std::string unusual = std::string("+-$x\x1a\x7f\x80\xff", 8);
-    for (int round = 0; round < 20000; ++round) {
-        // A clean text or one with unusual bytes and long values, filled
-        // to 128 bytes or ending short of them; the bytes past the end are
-        // the last text's, as in the reader's buffer.
-        const bool clean = round % 2 == 0;
-        static Buffer b;
-        b.end = next(4) == 0 ? 1 + next(buffer_size) : buffer_size;
-        std::size_t p = 0;
-        while (p < b.end) {
-            const std::uint32_t kind = next(40);
-            if (kind < 15) {
-                b.bytes[p++] = static_cast<unsigned char>(separators[next(6)]);
-            } else if (!clean && kind == 15) {
-                b.bytes[p++] = static_cast<unsigned char>(unusual[next(8)]);
-            } else {
-                const std::uint32_t most_digits = clean ? 8 : 12;
-                const std::uint32_t digits = next(3) != 0 ? 1 + next(3) : 1 + next(most_digits);
-                for (std::uint32_t d = 0; d < digits && p < b.end; ++d) {
-                    b.bytes[p++] = static_cast<unsigned char>('0' + next(10));
-                }
-                if (p < b.end) {
-                    b.bytes[p++] = ' ';
-                }
-            }
+TEST(Scans, TakeExactlyThePlainValuesBeforeWhereTheyStop) {
+    int scans = 0;
+    for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+        if (kernels.scan == nullptr) {
+            continue;
         }
-        // Scans start at a value or at the separators before one.
-        std::size_t at = next(2) == 0 ? 0 : next(static_cast<std::uint32_t>(b.end));
-        while (at > 0 && !separator(b.bytes[at - 1])) {
-            --at;
-        }
-        const auto most = static_cast<std::int32_t>(next(3) == 0 ? 1 + next(40) : 100000);
-        check(b, at, most, clean);
-        if (HasFatalFailure()) {
-            return;
-        }
-    }
-}
-
-TEST(ShortestPaths, GiveTheLengthsOfShortestPaths) {
-    // Graphs like the overlap graph (each pair joined or not, 0 on the
-    // diagonal, the matrix symmetric) from nearly empty to nearly full,
-    // and chains, whose paths are the longest; distances are checked
-    // against a breadth-first search from every node.
-    testing_support::Draws next(7);
-    alignas(32) static std::uint8_t dist[128][grpdist::row_size];
-    for (int round = 0; round < 400; ++round) {
-        const int nodes =
-            round % 4 == 0 ? 102 : 1 + static_cast<int>(next(std::uint32_t{grpdist::row_size}));
-        const std::uint32_t per_mille =
-            std::array<std::uint32_t, 5>{5, 30, 100, 500, 950}[static_cast<std::size_t>(round % 5)];
-        const bool chain = round % 7 == 0;
-        std::vector<std::vector<int>> joined(static_cast<std::size_t>(nodes));
-        for (auto& row : dist) {
-            for (auto& entry : row) {
-                entry = static_cast<std::uint8_t>(next(256)); // padding: anything
-            }
-        }
-        for (int i = 0; i < nodes; ++i) {
-            dist[i][i] = 0;
-            for (int j = i + 1; j < nodes; ++j) {
-                const bool edge = chain ? j == i + 1 : next(1000) < per_mille;
-                dist[i][j] = dist[j][i] = edge ? 1 : grpdist::INF;
-                if (edge) {
-                    joined[static_cast<std::size_t>(i)].push_back(j);
-                    joined[static_cast<std::size_t>(j)].push_back(i);
-                }
-            }
-        }
-        grpdist::shortest_paths(dist, nodes);
-        for (int from = 0; from < nodes; ++from) {
-            std::vector<int> hops(static_cast<std::size_t>(nodes), grpdist::INF);
-            hops[static_cast<std::size_t>(from)] = 0;
-            std::deque<int> queue{from};
-            while (!queue.empty()) {
-                const int n = queue.front();
-                queue.pop_front();
-                for (int m : joined[static_cast<std::size_t>(n)]) {
-                    if (hops[static_cast<std::size_t>(m)] == grpdist::INF) {
-                        hops[static_cast<std::size_t>(m)] = hops[static_cast<std::size_t>(n)] + 1;
-                        queue.push_back(m);
+        ++scans;
+        testing_support::Draws next(2024);
+        const std::string separators = std::string(" \t\r\n\0\x1f", 6);
+        const std::string unusual = std::string("+-$x\x1a\x7f\x80\xff", 8);
+        for (int round = 0; round < 20000; ++round) {
+            // A clean text or one with unusual bytes and long values, filled
+            // to 128 bytes or ending short of them; the bytes past the end are
+            // the last text's, as in the reader's buffer.
+            const bool clean = round % 2 == 0;
+            static Buffer b;
+            b.end = next(4) == 0 ? 1 + next(buffer_size) : buffer_size;
+            std::size_t p = 0;
+            while (p < b.end) {
+                const std::uint32_t kind = next(40);
+                if (kind < 15) {
+                    b.bytes[p++] = static_cast<unsigned char>(separators[next(6)]);
+                } else if (!clean && kind == 15) {
+                    b.bytes[p++] = static_cast<unsigned char>(unusual[next(8)]);
+                } else {
+                    const std::uint32_t most_digits = clean ? 8 : 12;
+                    const std::uint32_t digits = next(3) != 0 ? 1 + next(3) : 1 + next(most_digits);
+                    for (std::uint32_t d = 0; d < digits && p < b.end; ++d) {
+                        b.bytes[p++] = static_cast<unsigned char>('0' + next(10));
+                    }
+                    if (p < b.end) {
+                        b.bytes[p++] = ' ';
                     }
                 }
             }
-            for (int to = 0; to < nodes; ++to) {
-                ASSERT_EQ(dist[from][to], hops[static_cast<std::size_t>(to)])
-                    << "round " << round << ", " << nodes << " nodes, from " << from << " to "
-                    << to;
+            // Scans start at a value or at the separators before one.
+            std::size_t at = next(2) == 0 ? 0 : next(static_cast<std::uint32_t>(b.end));
+            while (at > 0 && !separator(b.bytes[at - 1])) {
+                --at;
+            }
+            const auto most = static_cast<std::int32_t>(next(3) == 0 ? 1 + next(40) : 100000);
+            check(kernels, b, at, most, clean);
+            if (HasFatalFailure()) {
+                return;
             }
         }
+    }
+    if (scans == 0) {
+        GTEST_SKIP() << "this CPU has no kernel table with a scan";
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "grpdist.h"
+#include "kernels.h"
 
 #include <algorithm>
 #include <string>
@@ -47,20 +48,22 @@ struct MemoryConsole {
         return static_cast<long>(count);
     }
 
-    // With `exact`, grpdist takes none of its fast paths.
-    Solved solve(bool exact = false) {
+    // With the kernels given, or else with those that grpdist picks.
+    Solved solve(const grpdist::Kernels* kernels = nullptr) {
         at = 0;
         output.clear();
-        int status = grpdist::run(grpdist::Console{read, write, this, device}, exact);
+        const grpdist::Console console{read, write, this, device};
+        int status = kernels == nullptr ? grpdist::run(console) : grpdist::run(console, *kernels);
         return {status, output};
     }
 };
 
-inline Solved solve(const std::string& input, std::size_t chunk = 1 << 20, bool exact = false) {
+inline Solved solve(const std::string& input, std::size_t chunk = 1 << 20,
+                    const grpdist::Kernels* kernels = nullptr) {
     MemoryConsole console;
     console.input = input;
     console.chunk = chunk;
-    return console.solve(exact);
+    return console.solve(kernels);
 }
 
 } // namespace testing_support

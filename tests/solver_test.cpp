@@ -1,12 +1,17 @@
 // grpdist's whole run on a console in memory: the shared cases with every
-// read size, and the failures that only a console of our own can stage.
+// read size and every kernel table that this CPU can run, each table
+// against the plain program and the answers against a search of their own,
+// and the failures that only a console of our own can stage.
 #include "cases.h"
 #include "draws.h"
 #include "memory_console.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 using testing_support::MemoryConsole;
@@ -40,23 +45,38 @@ std::string chain(int groups) {
 
 } // namespace
 
-TEST(Cases, EveryReadSizeWithAndWithoutTheFastPaths) {
+TEST(Cases, EveryReadSizeAndEveryKernelTable) {
     const auto all = cases::load(GRPDIST_CASES);
     ASSERT_FALSE(all.empty());
     for (const auto& c : all) {
         for (std::size_t chunk : chunks) {
-            for (bool exact : {false, true}) {
-                auto got = solve(c.input, chunk, exact);
+            for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+                auto got = solve(c.input, chunk, &kernels);
                 EXPECT_EQ(cases::shown(got.output), cases::shown(c.output))
-                    << "line " << c.line << ", reads of " << chunk << (exact ? ", exact" : "");
+                    << "line " << c.line << ", reads of " << chunk << ", " << kernels.name;
                 EXPECT_EQ(got.status, c.status)
-                    << "line " << c.line << ", reads of " << chunk << (exact ? ", exact" : "");
+                    << "line " << c.line << ", reads of " << chunk << ", " << kernels.name;
             }
         }
     }
 }
 
-TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
+namespace {
+
+// Whether every kernel table gives `input` the outcome of the plain one.
+void expect_every_table_as_plain(const std::string& input, std::size_t chunk,
+                                 const std::string& what) {
+    const auto plain = solve(input, chunk, &grpdist::plain_kernels);
+    for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+        const auto got = solve(input, chunk, &kernels);
+        ASSERT_EQ(got.output, plain.output) << what << ", " << kernels.name;
+        ASSERT_EQ(got.status, plain.status) << what << ", " << kernels.name;
+    }
+}
+
+} // namespace
+
+TEST(KernelTables, AgreeWithThePlainProgramOnLongInstances) {
     // Long runs of plain values are what the fast paths take; values of
     // every length, the odd sign, "$", end-of-file mark or stray byte,
     // and every separator send them back to the full reader.
@@ -89,16 +109,14 @@ TEST(FastPaths, AgreeWithTheExactOnesOnLongInstances) {
         }
         input += " " + std::to_string(next(256)) + " " + std::to_string(next(256));
         for (std::size_t chunk : {std::size_t{128}, std::size_t{1} << 20}) {
-            auto fast = solve(input, chunk);
-            auto exact = solve(input, chunk, true);
-            ASSERT_EQ(fast.output, exact.output)
-                << "instance " << instance << ", reads of " << chunk;
-            ASSERT_EQ(fast.status, exact.status) << "instance " << instance;
+            expect_every_table_as_plain(input, chunk,
+                                        "instance " + std::to_string(instance) + ", reads of " +
+                                            std::to_string(chunk));
         }
     }
 }
 
-TEST(FastPaths, AgreeWithTheExactOnesOnEachElement) {
+TEST(KernelTables, AgreeWithThePlainProgramOnEachElement) {
     // One group of plain values of one to nine digits, then a start value
     // from the group and an end value that may or may not be in it: the
     // answer is 0 exactly when the end value's element was read into the
@@ -120,10 +138,80 @@ TEST(FastPaths, AgreeWithTheExactOnesOnEachElement) {
             }
         }
         input += " " + first + " " + std::to_string(next(1000));
-        auto fast = solve(input, 128);
-        auto exact = solve(input, 128, true);
-        ASSERT_EQ(fast.output, exact.output) << input;
-        ASSERT_EQ(fast.status, exact.status) << input;
+        expect_every_table_as_plain(input, 128, input);
+    }
+}
+
+TEST(Answers, AreTheLengthsOfShortestRoutes) {
+    // Instances from nearly no overlaps to nearly all, and chains, whose
+    // routes are the longest, answered against a breadth-first search over
+    // the groups of the test's own.
+    testing_support::Draws next(7);
+    for (int round = 0; round < 400; ++round) {
+        const int groups = round % 4 == 0 ? 100 : static_cast<int>(next(101));
+        const bool chain = round % 7 == 0;
+        // Few elements to draw from make many overlaps.
+        const std::uint32_t elements = std::array<std::uint32_t, 5>{
+            2000, 600, 250, 120, 40}[static_cast<std::size_t>(round % 5)];
+        std::vector<std::vector<std::uint32_t>> members(static_cast<std::size_t>(groups));
+        std::string input = "5 " + std::to_string(groups);
+        for (int g = 0; g < groups; ++g) {
+            auto& set = members[static_cast<std::size_t>(g)];
+            if (chain) {
+                set = {static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(g) + 1};
+            } else {
+                for (std::uint32_t k = next(4); k > 0; --k) {
+                    set.push_back(next(elements));
+                }
+            }
+            input += " " + std::to_string(set.size());
+            for (std::uint32_t e : set) {
+                input += " " + std::to_string(e);
+            }
+        }
+        const std::uint32_t a = chain ? 0 : next(elements);
+        const std::uint32_t b = chain ? static_cast<std::uint32_t>(groups) : next(elements);
+        input += " " + std::to_string(a) + " " + std::to_string(b);
+
+        // Moves between groups, from every group that holds a's element.
+        const auto holds = [&](int g, std::uint32_t value) {
+            return std::ranges::any_of(members[static_cast<std::size_t>(g)],
+                                       [value](std::uint32_t e) { return e % 256 == value % 256; });
+        };
+        std::vector<int> moves(static_cast<std::size_t>(groups), -1);
+        std::deque<int> queue;
+        for (int g = 0; g < groups; ++g) {
+            if (holds(g, a)) {
+                moves[static_cast<std::size_t>(g)] = 0;
+                queue.push_back(g);
+            }
+        }
+        int answer = -1;
+        while (!queue.empty() && answer < 0) {
+            const int g = queue.front();
+            queue.pop_front();
+            if (holds(g, b)) {
+                answer = moves[static_cast<std::size_t>(g)];
+                break;
+            }
+            for (int h = 0; h < groups; ++h) {
+                bool shared = false;
+                for (std::uint32_t e : members[static_cast<std::size_t>(h)]) {
+                    shared = shared || holds(g, e);
+                }
+                if (shared && moves[static_cast<std::size_t>(h)] < 0) {
+                    moves[static_cast<std::size_t>(h)] = moves[static_cast<std::size_t>(g)] + 1;
+                    queue.push_back(h);
+                }
+            }
+        }
+        if (a == b) {
+            answer = 0;
+        }
+        for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+            ASSERT_EQ(solve(input, 1 << 20, &kernels).output, std::to_string(answer) + "\r\n")
+                << "round " << round << ", " << kernels.name << ": " << input;
+        }
     }
 }
 

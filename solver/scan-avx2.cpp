@@ -1,0 +1,52 @@
+// The scan of group values with AVX2 and the bit instructions that came
+// with it: two vectors of 32 bytes make a window. This file alone is
+// compiled for those instructions, and only CPUs that have them run it.
+#include "scan-windows.h"
+#include "scans-x86_64.h"
+
+#include <immintrin.h>
+
+namespace grpdist {
+
+namespace {
+
+struct Avx2 {
+    using V = __m256i;
+    static constexpr unsigned width = 32;
+    static V zero() { return _mm256_setzero_si256(); }
+    static V all() { return _mm256_set1_epi8(-1); }
+    static V set(int byte) { return _mm256_set1_epi8(static_cast<char>(byte)); }
+    static V load(const unsigned char* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+    }
+    static void store(unsigned char* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    static V add(V x, V y) { return _mm256_add_epi8(x, y); }
+    static V sub(V x, V y) { return _mm256_sub_epi8(x, y); }
+    static V min(V x, V y) { return _mm256_min_epu8(x, y); }
+    static V equal(V x, V y) { return _mm256_cmpeq_epi8(x, y); }
+    static V both(V x, V y) { return _mm256_and_si256(x, y); }
+    static V either(V x, V y) { return _mm256_or_si256(x, y); }
+    static V but(V x, V y) { return _mm256_andnot_si256(y, x); }
+    template <int k> static V shift_left(V v) { return _mm256_slli_epi16(v, k); }
+    template <int k> static V later(V x, V before) {
+        return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(before, x, 0x21), 16 - k);
+    }
+    static std::uint64_t top_bits(V v) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
+    // Depositing bit n - 1 into the bits set in x finds the last of them
+    // that is kept.
+    static std::uint64_t keep(std::uint64_t x, std::int32_t n) {
+        const std::uint64_t last = _pdep_u64(std::uint64_t{1} << (n - 1), x);
+        return last != 0 ? x & ((last << 1U) - 1) : x;
+    }
+};
+
+} // namespace
+
+std::int32_t scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end,
+                            unsigned char* seen, std::int32_t most) {
+    return windows::Scan<Avx2>::run(data, at, end, seen, most);
+}
+
+} // namespace grpdist
