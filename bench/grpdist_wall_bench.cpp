@@ -6,7 +6,8 @@
 // against the floor process (reads the input in 128-byte reads, writes a
 // line) and a plain peer (reads 64 KB blocks with fread, parses by hand,
 // answers by breadth-first search). Each process is started directly, with
-// no shell in between, 30 times. After Google Benchmark's own table it
+// no shell in between, 30 times, the runs of all programs interleaved at
+// random. After Google Benchmark's own table it
 // prints, for each input and way in, the medians and grpdist's time as a
 // share of each other's.
 // Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
@@ -186,6 +187,14 @@ void check_answers(const std::vector<Program>& programs, const std::vector<Input
 } // namespace
 
 int main(int argc, char** argv) {
+    // The runs of all programs on an input are interleaved at random, so
+    // that a drift in the machine's speed falls on each alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_display_aggregates_only=true";
+    args.insert(args.begin() + 1, {interleave.data(), aggregates.data()});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (argc < 4) {
         (void)std::fputs("usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER "
@@ -238,7 +247,8 @@ int main(int argc, char** argv) {
                                              })
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
-                    ->Iterations(30);
+                    ->Iterations(1)
+                    ->Repetitions(30);
             }
         }
     }
