@@ -21,6 +21,7 @@
 //   W  the same with standard output the NUL device
 //   s  the first write of standard output takes no byte and reports no
 //      error, as DOS does when the disk is full
+//   x  standard input is closed before grpdist starts
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// The process's own console for grpdist: console-posix.cpp and
-// console-win32.cpp each provide it.
+// The process's own console for grpdist: console-posix.cpp,
+// console-win32.cpp and console-dos.cpp each provide it.
 #pragma once
 
 #include "grpdist.h"

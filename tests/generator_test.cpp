@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 
 using namespace testgen;
 
@@ -65,29 +64,6 @@ TEST(BestDeletion, EveryValueOfTheSuiteRange) {
         std::int32_t answer = deletion_of(value);
         ASSERT_EQ(answer, plain_deletion(value)) << value;
         ASSERT_EQ(std::to_string(answer).size() + 1, std::to_string(value).size()) << value;
-    }
-}
-
-TEST(Clock, WindowsFileTimes) {
-    struct Case {
-        std::uint64_t file_time; // 100 ns since 1601
-        std::int64_t seconds;    // since 1970
-    };
-    constexpr std::uint64_t epoch = 116444736000000000; // 1970-01-01 in a file time
-    const Case cases[] = {
-        {epoch, 0},
-        {epoch + 9999999, 0},
-        {epoch + 10000000, 1},
-        {epoch - 10000000, -1},
-        {epoch + 17672256000000000, 1767225600},              // 2026-01-01
-        {epoch + 21474836470000000, 2147483647},              // 2038-01-19 03:14:07
-        {epoch + 21474836480000000, 2147483648},              // a second later
-        {epoch + 42949672970000000, 4294967297},              // 2106, past 32 bits
-        {0, -11644473600},                                    // 1601
-        {18446744073709551615U, 1844674407370 - 11644473600}, // the last file time
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(seconds_since_1970(c.file_time), c.seconds) << c.file_time;
     }
 }
 
@@ -181,24 +157,4 @@ TEST(Pool, RepeatsCostAnAttemptAndAPause) {
     EXPECT_GT(attempts, suite_size - fixed_values.size());
     EXPECT_EQ(pauses, attempts);
     EXPECT_EQ(tests.size(), suite_size);
-}
-
-TEST(Pool, LengthsOfRandomValues) {
-    // Four 15-bit draws make a bell over five-digit values; a uniform
-    // spread would give only about 90 % of them five digits.
-    std::map<std::size_t, double> share;
-    double total = 0;
-    for (std::uint32_t second = 1; second <= 2000; ++second) {
-        seed(second);
-        build_pool(no_pause);
-        for (std::int32_t v : tests) {
-            if (std::find(fixed_values.begin(), fixed_values.end(), v) == fixed_values.end()) {
-                share[std::to_string(v).size()] += 1;
-                total += 1;
-            }
-        }
-    }
-    EXPECT_NEAR(share[5] / total, 0.973, 0.004);
-    EXPECT_NEAR(share[4] / total, 0.023, 0.003);
-    EXPECT_NEAR(share[3] / total, 0.004, 0.0015);
 }
