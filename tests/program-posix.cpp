@@ -1,7 +1,6 @@
 #include "program.h"
 
 #include "child.h"
-#include "launcher.h"
 
 #include <algorithm>
 #include <csignal>
@@ -23,7 +22,7 @@ namespace testing_support {
 std::vector<std::string> launcher() {
     const char* chosen = std::getenv("TEST_LAUNCHER");
     if (chosen == nullptr) {
-        return built_launcher();
+        return {};
     }
     std::vector<std::string> words;
     std::istringstream text(chosen);

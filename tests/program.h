@@ -21,7 +21,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::vector<std::string>& env = {});
 
 // The words that start a program of this build before its path: those in
-// TEST_LAUNCHER, split at spaces, when it is set, else the build's own.
+// TEST_LAUNCHER, split at spaces (the emulator of a cross build, which CTest
+// sets, or an emulated CPU), or none.
 std::vector<std::string> launcher();
 
 // A new, empty folder of its own under the system's temporary folder.
