@@ -1,5 +1,6 @@
 // The DOS side of grpdist's tests: runs GRPDIST.EXE once for each line of
-// LIST.TXT ("NNN M": case number and mode), with standard input from
+// LIST.TXT ("NNN M CCC": case number, mode and a code of three digits for
+// the modes that take one), with standard input from
 // CNNN.IN and standard output to CNNN.OUT (or to the NUL device), and
 // writes "NNN STATUS" for each into STATUS.TXT, where the host compares
 // them with what was expected. DOSBox gives no exit status to the host,
@@ -7,18 +8,17 @@
 // collects the statuses and plays those events itself, from a hook on
 // INT 21h that stands between grpdist and DOS:
 //   f  input and output are files, nothing is played
-//   o  every read of standard input is served one byte at a time
 //   n  standard output is the NUL device, a character device
 //   C  standard output is CON, the screen
 //   b  the first read of standard input raises INT 23h, as DOS does when
 //      Ctrl-C or Ctrl-Break was pressed
-//   c  the first read of standard input meets a critical error (code 2,
-//      drive not ready): INT 24h is asked and, as grpdist answers "fail",
+//   c  the first read of standard input meets a critical error with the
+//      device code CCC: INT 24h is asked and, as grpdist answers "fail",
 //      the read fails as DOS then fails it
-//   h  the same with device code 17, which needs bit 4 of the code
-//   z  the same with device code 0, a write-protected disk
-//   w  likewise for the first write of standard output (code 9)
+//   w  likewise for the first write of standard output
 //   W  the same with standard output the NUL device
+//   e  the first write of standard output fails with the DOS error CCC
+//   E  the same with standard output the NUL device
 //   s  the first write of standard output takes no byte and reports no
 //      error, as DOS does when the disk is full
 //   x  standard input is closed before grpdist starts
@@ -28,7 +28,7 @@
 extern "C" {
 // Read and written by the hook through CS (which is DS here).
 volatile char driver_mode = 0;
-volatile std::uint16_t driver_code = 0;          // the device's code for a critical error
+volatile std::uint16_t driver_code = 0;          // the code for the modes that take one
 volatile std::uint16_t driver_old21[2] = {0, 0}; // offset, segment
 std::uint16_t driver_sp = 0;
 void driver_hook();
@@ -46,11 +46,7 @@ driver_hook:
     jne 5f
     cmpw $0, %bx
     jne 9f
-    cmpb $'o', %cs:driver_mode
-    jne 2f
-    movw $1, %cx
-    jmp 9f
-2:  cmpb $'b', %cs:driver_mode
+    cmpb $'b', %cs:driver_mode
     jne 3f
     movb $0, %cs:driver_mode
     int $0x23
@@ -71,7 +67,15 @@ driver_hook:
     xorw %ax, %ax
     clc
     lretw $2
-6:  cmpb $'w', %cs:driver_mode
+6:  cmpb $'e', %cs:driver_mode
+    je 4f
+    cmpb $'E', %cs:driver_mode
+    jne 1f
+4:  movb $0, %cs:driver_mode
+    movw %cs:driver_code, %ax
+    stc
+    lretw $2
+1:  cmpb $'w', %cs:driver_mode
     je 8f
     cmpb $'W', %cs:driver_mode
     jne 9f
@@ -200,8 +204,9 @@ char fcb[16] = {};
 char list[8192];
 char line[16];
 
-// Runs GRPDIST.EXE as case `number` says in `mode`; returns its status.
-int run(const char* number, char mode) {
+// Runs GRPDIST.EXE as case `number` says in `mode`, with `code` for the
+// modes that take one; returns its status.
+int run(const char* number, char mode, std::uint16_t code) {
     char in[] = "C000.IN";
     char out[] = "C000.OUT";
     for (int i = 0; i < 3; ++i) {
@@ -209,9 +214,9 @@ int run(const char* number, char mode) {
         out[1 + i] = number[i];
     }
     int input = open_file(in, 0);
-    int output = mode == 'n' || mode == 'W' ? open_file("NUL", 1)
-                 : mode == 'C'              ? open_file("CON", 1)
-                                            : create_file(out);
+    int output = mode == 'n' || mode == 'W' || mode == 'E' ? open_file("NUL", 1)
+                 : mode == 'C'                             ? open_file("CON", 1)
+                                                           : create_file(out);
     if (input < 0 || output < 0) {
         return 1000;
     }
@@ -230,9 +235,8 @@ int run(const char* number, char mode) {
                     {static_cast<std::uint16_t>(address(fcb)), cs},
                     {static_cast<std::uint16_t>(address(fcb)), cs}};
     const bool plain = mode == 'f' || mode == 'n' || mode == 'C' || mode == 'x';
-    // The critical errors on reading differ only in the device's code.
-    driver_code = mode == 'h' ? 17 : mode == 'z' ? 0 : mode == 'c' ? 2 : 9;
-    driver_mode = plain ? '\0' : mode == 'h' || mode == 'z' ? 'c' : mode;
+    driver_code = code;
+    driver_mode = plain ? '\0' : mode;
     const bool hooked = driver_mode != 0;
     if (hooked) {
         hook(true);
@@ -279,9 +283,12 @@ int main() {
     if (got.failed || statuses < 0) {
         return 3;
     }
-    // Each line: three digits, a space, the mode, CR LF.
-    for (std::size_t at = 0; at + 5 <= got.ax; at += 7) {
-        int status = run(list + at, list[at + 4]);
+    // Each line: three digits, a space, the mode, a space, three digits,
+    // CR LF.
+    for (std::size_t at = 0; at + 9 <= got.ax; at += 11) {
+        const auto code = static_cast<std::uint16_t>(
+            (list[at + 6] - '0') * 100 + (list[at + 7] - '0') * 10 + (list[at + 8] - '0'));
+        int status = run(list + at, list[at + 4], code);
         char* end = line;
         for (int i = 0; i < 3; ++i) {
             *end++ = list[at + static_cast<std::size_t>(i)];

@@ -2,9 +2,10 @@
 // every run that DOSBox is to make, the input CNNN.IN and a line of
 // LIST.TXT for dos/driver.cpp; "prepare check DIR" compares the outputs
 // CNNN.OUT and STATUS.TXT that the runs left with what was expected. The
-// runs are the shared cases, each with whole reads and with reads of one
-// byte, some with output to a character device, and the events that only
-// DOS has, played by the driver.
+// runs are the shared cases, with output to a file and to a character
+// device, the faults of the table that the driver can play (among them the
+// events that only DOS has), and a closed standard input, whose code is
+// DOS's own.
 #include "cases.h"
 #include "program.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 struct Run {
     char mode;          // as dos/driver.cpp reads it
+    long code;          // for the modes that take one
     std::string input;  // standard input
     int status;         // the exit status
     bool file;          // whether standard output is a file, to compare
@@ -27,35 +29,55 @@ struct Run {
     std::string what;   // for messages
 };
 
+// The driver's mode for a fault of the shared table, for a file and for
+// the NUL device as standard output; 0 where DOS cannot play it. A write
+// that moves nothing is a full disk on DOS, a case of its own.
+struct Modes {
+    char file;
+    char device;
+};
+Modes modes_for(const cases::Fault& fault) {
+    const std::string& kind = fault.kind;
+    if ((kind == "write-error" || kind == "device-write-error") && fault.code > 0) {
+        return {kind == "write-error" ? 'e' : '\0', 'E'};
+    }
+    if (kind == "critical-read") {
+        return {'c', '\0'};
+    }
+    if (kind == "critical-write") {
+        return {'w', 'W'};
+    }
+    if (kind == "break") {
+        return {'b', '\0'};
+    }
+    if (kind == "disk-full") {
+        return {'s', '\0'};
+    }
+    return {'\0', '\0'};
+}
+
 std::vector<Run> plan() {
     std::vector<Run> runs;
     const auto all = cases::load(GRPDIST_CASES);
     for (const auto& c : all) {
         const std::string where = "line " + std::to_string(c.line);
-        runs.push_back({'f', c.input, c.status, true, c.output, where});
-        runs.push_back({'o', c.input, c.status, true, c.output, where + ", reads of one byte"});
-        // With output to a device, the line is written at its end.
-        runs.push_back({'n', c.input, c.status, false, "", where + ", output to NUL"});
+        // With output to a device, the line is written at its end; what
+        // reaches the device cannot be read back, only the status.
+        const Modes modes = c.fault.kind.empty() ? Modes{'f', 'n'} : modes_for(c.fault);
+        if (modes.file != '\0') {
+            runs.push_back({modes.file, c.fault.code, c.input, c.status, true, c.output, where});
+        }
+        if (modes.device != '\0') {
+            runs.push_back(
+                {modes.device, c.fault.code, c.input, c.status, false, "", where + ", to NUL"});
+        }
     }
     // And a few on the screen.
     for (std::size_t i = 0; i < 3 && i < all.size(); ++i) {
-        runs.push_back({'C', all[i].input, all[i].status, false, "",
+        runs.push_back({'C', 0, all[i].input, all[i].status, false, "",
                         "line " + std::to_string(all[i].line) + ", output to CON"});
     }
-    const std::string chain = "5 3 2 1 2 2 2 3 2 3 4 1 4";
-    runs.push_back({'b', chain, 255, true, "", "a keyboard break while reading"});
-    runs.push_back({'c', chain, 152, true, "Runtime error 152 at 0001:0034.\r\n",
-                    "a critical error (2) while reading"});
-    runs.push_back({'h', chain, 167, true, "Runtime error 167 at 0001:0034.\r\n",
-                    "a critical error (17, above 15) while reading"});
-    runs.push_back({'z', chain, 150, true, "Runtime error 150 at 0001:0034.\r\n",
-                    "a critical error (0, write-protected) while reading"});
-    runs.push_back({'w', chain, 159, true, "Runtime error 159 at 0001:0230.\r\n",
-                    "a critical error (9) while writing a file"});
-    runs.push_back({'W', chain, 159, false, "", "a critical error (9) while writing to NUL"});
-    runs.push_back({'s', chain, 39, true, "Runtime error 039 at 0001:0230.\r\n",
-                    "a write that a full disk takes in part"});
-    runs.push_back({'x', chain, 6, true, "Runtime error 006 at 0001:0034.\r\n",
+    runs.push_back({'x', 0, "5 0 4 4", 6, true, "Runtime error 006 at 0001:0034.\r\n",
                     "standard input closed: DOS's code for a bad handle"});
     return runs;
 }
@@ -84,7 +106,9 @@ int main(int argc, char** argv) {
         std::ofstream list(dir / "LIST.TXT", std::ios::binary);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             std::ofstream(dir / ("C" + number(i) + ".IN"), std::ios::binary) << runs[i].input;
-            list << number(i) << ' ' << runs[i].mode << "\r\n";
+            char code[4];
+            (void)std::snprintf(code, sizeof code, "%03ld", runs[i].code);
+            list << number(i) << ' ' << runs[i].mode << ' ' << code << "\r\n";
         }
         return list ? 0 : 1;
     }

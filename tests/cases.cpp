@@ -2,6 +2,8 @@
 
 #include "program.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -120,12 +122,24 @@ std::string strings(const std::string& path, int number, const std::string& line
 std::vector<Case> load(const std::string& path) {
     std::vector<Case> all;
     for (const auto& [number, line] : logical_lines(path)) {
-        Case c{number, "", 0, ""};
+        Case c{number, "", {}, 0, ""};
         std::size_t at = 0;
         c.input = strings(path, number, line, at);
-        if (line.compare(at, 2, "->") != 0) {
-            fail(path, number, "expected INPUT -> STATUS OUTPUT");
+        const std::size_t arrow = line.find("->", at);
+        if (arrow == std::string::npos) {
+            fail(path, number, "expected INPUT [FAULT [CODE]] -> STATUS OUTPUT");
         }
+        std::istringstream fault(line.substr(at, arrow - at));
+        if (fault >> c.fault.kind) {
+            static const std::string kinds[] = {
+                "read-error",     "write-error", "device-write-error", "critical-read",
+                "critical-write", "break",       "disk-full"};
+            if (std::find(std::begin(kinds), std::end(kinds), c.fault.kind) == std::end(kinds)) {
+                fail(path, number, "no such fault: " + c.fault.kind);
+            }
+            fault >> c.fault.code;
+        }
+        at = arrow;
         at += 2;
         std::size_t digits = 0;
         c.status = std::stoi(line.substr(at), &digits);

@@ -10,9 +10,24 @@
 
 namespace cases {
 
+// What goes wrong in a case, where one does: the kinds are "read-error"
+// (the read that meets the end of the input fails with `code`),
+// "write-error" (the first write to standard output fails with `code`, or
+// for 0 moves nothing and reports nothing), "device-write-error" (the same
+// with standard output a character device), and what only DOS has:
+// "critical-read" and "critical-write" (a critical error with device code
+// `code` on the first read or write), "break" (a keyboard break at the
+// first read) and "disk-full" (the first write takes no byte). A runner
+// plays the kinds it can bring about and leaves the other cases out.
+struct Fault {
+    std::string kind; // empty for none
+    long code = 0;
+};
+
 struct Case {
     int line;           // where the case starts in its file
     std::string input;  // the bytes of standard input
+    Fault fault;        // what goes wrong, if anything
     int status;         // the exit status
     std::string output; // the bytes of standard output
 };

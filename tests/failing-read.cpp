@@ -1,21 +1,29 @@
-// Loaded ahead of the C library, it makes every read(2) of standard input
-// that would touch the byte at FAILING_READ_AT (a file offset) or any byte
-// after it fail with EIO, as a bad region of a disk does; reads before it
-// are served as usual.
+// Loaded ahead of the C library, it makes the reads of standard input fail
+// from the file offset FAILING_READ_AT on, as a bad region of a disk does:
+// every read(2) that would return a byte at or after it, and every read
+// that starts there or later, the one that meets the end of a file that
+// ends there included. They fail with the error FAILING_READ_ERRNO (EIO
+// where it is not set); reads before it are served as usual.
 #include <cerrno>
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int fd, void* data, size_t size) {
     static const char* at = std::getenv("FAILING_READ_AT");
-    if (fd == STDIN_FILENO && at != nullptr && size > 0) {
+    struct stat st {};
+    if (fd == STDIN_FILENO && at != nullptr && size > 0 && fstat(fd, &st) == 0) {
         const off_t bad = std::strtoll(at, nullptr, 10);
         const off_t here = lseek(fd, 0, SEEK_CUR);
-        if (here >= 0 && here + static_cast<off_t>(size) > bad) {
-            errno = EIO;
+        const off_t reach = here + static_cast<off_t>(size) < st.st_size
+                                ? here + static_cast<off_t>(size)
+                                : st.st_size;
+        if (here >= 0 && (here >= bad || reach > bad)) {
+            static const char* code = std::getenv("FAILING_READ_ERRNO");
+            errno = code == nullptr ? EIO : static_cast<int>(std::strtol(code, nullptr, 10));
             return -1;
         }
     }

@@ -104,6 +104,38 @@ TEST(GrpdistStreams, FailedWritesAreReported) {
               28);
 }
 
+TEST(GrpdistStreams, SharedFaults) {
+    // The shared cases whose read or write fails with a given code, played
+    // by the libraries that take the C library's place: the input is a
+    // file whose end fails to read, the output a file whose first write
+    // fails.
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
+    const auto all = cases::load(GRPDIST_CASES);
+    int played = 0;
+    for (const auto& c : all) {
+        std::vector<std::string> env;
+        if (c.fault.kind == "read-error") {
+            env = testing_support::preloading(
+                FAILING_READ_LIBRARY, {"FAILING_READ_AT=" + std::to_string(c.input.size()),
+                                       "FAILING_READ_ERRNO=" + std::to_string(c.fault.code)});
+        } else if (c.fault.kind == "write-error") {
+            env = testing_support::preloading(STALLED_WRITE_LIBRARY,
+                                              {"FAILING_WRITE=" + std::to_string(c.fault.code)});
+        } else {
+            continue;
+        }
+        ++played;
+        auto dir = testing_support::fresh_folder();
+        auto outcome = testing_support::run(GRPDIST, {}, c.input, dir, env);
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(cases::shown(outcome.out), cases::shown(c.output)) << "line " << c.line;
+        EXPECT_EQ(outcome.status, c.status) << "line " << c.line;
+    }
+    EXPECT_GT(played, 0);
+}
+
 TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
@@ -144,22 +176,21 @@ TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
     EXPECT_EQ(status_of(pid), 0);
 }
 
-TEST(GrpdistStreams, SharedCasesOneByteAtATimeThroughAPipe) {
-    // grpdist may stop reading before the input ends, and the pipe then
+TEST(GrpdistStreams, SharedCasesThroughAPipe) {
+    // From a pipe grpdist reads as it does from a terminal, not as from a
+    // file. It may stop reading before the input ends, and the pipe then
     // refuses the rest.
     (void)std::signal(SIGPIPE, SIG_IGN);
     const auto all = cases::load(GRPDIST_CASES);
     ASSERT_FALSE(all.empty());
     for (const auto& c : all) {
+        if (!c.fault.kind.empty()) {
+            continue;
+        }
         Pipe in;
         Pipe out;
         pid_t pid = start({in.read, out.write});
-        for (char byte : c.input) {
-            if (write(in.write, &byte, 1) != 1) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        (void)write(in.write, c.input.data(), c.input.size());
         close(in.write);
         EXPECT_EQ(cases::shown(drain(out.read)), cases::shown(c.output)) << "line " << c.line;
         EXPECT_EQ(status_of(pid), c.status) << "line " << c.line;

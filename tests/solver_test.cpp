@@ -28,12 +28,7 @@ std::string error_line(int code, const char* where) {
     return line;
 }
 
-constexpr const char* at_value = "0001:00C5";
 constexpr const char* at_ends = "0001:0118";
-constexpr const char* at_none = "0001:01B3";
-constexpr const char* at_same = "0001:01D6";
-constexpr const char* at_moves = "0001:0201";
-constexpr const char* at_close = "0001:0230";
 
 std::string chain(int groups) {
     std::string text = "5 " + std::to_string(groups);
@@ -46,12 +41,28 @@ std::string chain(int groups) {
 } // namespace
 
 TEST(Cases, EveryReadSizeAndEveryKernelTable) {
+    // The faults that a console in memory can stage are played; the others
+    // are for the runners of the systems that have them.
     const auto all = cases::load(GRPDIST_CASES);
     ASSERT_FALSE(all.empty());
     for (const auto& c : all) {
+        MemoryConsole console;
+        console.input = c.input;
+        const std::string& kind = c.fault.kind;
+        if (kind == "read-error") {
+            console.read_error = c.fault.code;
+        } else if (kind == "write-error" || kind == "device-write-error") {
+            console.write_fails = true;
+            console.write_error = c.fault.code;
+            console.device = kind == "device-write-error";
+        } else if (!kind.empty()) {
+            continue;
+        }
         for (std::size_t chunk : chunks) {
             for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
-                auto got = solve(c.input, chunk, &kernels);
+                console.chunk = chunk;
+                console.write_fails = kind == "write-error" || kind == "device-write-error";
+                auto got = console.solve(&kernels);
                 EXPECT_EQ(cases::shown(got.output), cases::shown(c.output))
                     << "line " << c.line << ", reads of " << chunk << ", " << kernels.name;
                 EXPECT_EQ(got.status, c.status)
@@ -231,56 +242,6 @@ TEST(Reader, EveryByteHasItsClass) {
         } else {
             EXPECT_EQ(got.output, error_line(106, at_ends)) << "byte " << byte;
         }
-    }
-}
-
-TEST(Errors, FailedRead) {
-    struct Case {
-        std::string input;
-        const char* where;
-    };
-    // A read that fails ends the token it was reading: the failure is
-    // reported, not a malformed number.
-    const Case cases[] = {{"5 1 2 1", at_value}, {"5 1 2 1x", at_value}, {"5 0 1", at_ends}};
-    for (const Case& c : cases) {
-        MemoryConsole console;
-        console.input = c.input;
-        console.read_error = 9;
-        auto got = console.solve();
-        EXPECT_EQ(got.output, error_line(9, c.where)) << c.input;
-        EXPECT_EQ(got.status, 9) << c.input;
-    }
-}
-
-TEST(Errors, FailedWrite) {
-    struct Case {
-        std::string input;
-        bool device;
-        long error; // what the write returns
-        const char* where;
-    };
-    // A character device is written at the line's end, anything else when
-    // the output is closed; either way the failure is reported. A write
-    // that moves nothing is an I/O error (5), not a reason to try again.
-    const Case cases[] = {
-        {"5 2 1 1 1 2 1 2", true, 28, at_none},
-        {"5 0 4 4", true, 28, at_same},
-        {"5 3 2 1 2 2 2 3 2 3 4 1 4", true, 28, at_moves},
-        {"5 2 1 1 1 2 1 2", false, 28, at_close},
-        {"5 0 4 4", false, 28, at_close},
-        {"5 0 4 4", true, 0, at_same},
-        {"5 0 4 4", false, 0, at_close},
-    };
-    for (const Case& c : cases) {
-        MemoryConsole console;
-        console.input = c.input;
-        console.device = c.device;
-        console.write_fails = true;
-        console.write_error = c.error;
-        auto got = console.solve();
-        int code = c.error == 0 ? 5 : static_cast<int>(c.error);
-        EXPECT_EQ(got.output, error_line(code, c.where)) << c.input;
-        EXPECT_EQ(got.status, code) << c.input;
     }
 }
 
