@@ -169,7 +169,18 @@ std::int32_t read_number() {
     if (pending != 0) {
         return 0;
     }
+    // Most tokens are up to nine plain digits, which cannot pass the range.
     std::int32_t value = 0;
+    if (size <= 9) {
+        std::size_t i = 0;
+        while (i < size && token[i] >= '0' && token[i] <= '9') {
+            value = value * 10 + (token[i++] - '0');
+        }
+        if (i == size) {
+            return value;
+        }
+        value = 0;
+    }
     if (!convert(token.data(), size, value)) {
         pending = malformed_number;
         return 0;

@@ -27,7 +27,20 @@ struct Avx2 {
     static V both(V x, V y) { return _mm256_and_si256(x, y); }
     static V either(V x, V y) { return _mm256_or_si256(x, y); }
     static V but(V x, V y) { return _mm256_andnot_si256(y, x); }
-    template <int k> static V shift_left(V v) { return _mm256_slli_epi16(v, k); }
+    // A table of the ten products in each lane, looked up by the digit.
+    static V times10(V v) {
+        return _mm256_shuffle_epi8(_mm256_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0,
+                                                    0, 0, 0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90,
+                                                    0, 0, 0, 0, 0, 0),
+                                   v);
+    }
+    static V times100(V v) {
+        // 100 d modulo 256 for d = 0 to 9, as signed bytes.
+        return _mm256_shuffle_epi8(_mm256_setr_epi8(0, 100, -56, 44, -112, -12, 88, -68, 32, -124,
+                                                    0, 0, 0, 0, 0, 0, 0, 100, -56, 44, -112, -12,
+                                                    88, -68, 32, -124, 0, 0, 0, 0, 0, 0),
+                                   v);
+    }
     template <int k> static V later(V x, V before) {
         return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(before, x, 0x21), 16 - k);
     }

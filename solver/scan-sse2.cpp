@@ -24,7 +24,15 @@ struct Sse2 {
     static V both(V x, V y) { return _mm_and_si128(x, y); }
     static V either(V x, V y) { return _mm_or_si128(x, y); }
     static V but(V x, V y) { return _mm_andnot_si128(y, x); }
-    template <int k> static V shift_left(V v) { return _mm_slli_epi16(v, k); }
+    // Shifts of 16-bit lanes serve for bytes: ten times 9 and the parts of
+    // a hundred times it that are kept stay inside their byte, and the
+    // masks take off what a shift carries into the next.
+    static V times10(V v) { return _mm_add_epi8(_mm_slli_epi16(v, 3), _mm_slli_epi16(v, 1)); }
+    static V times100(V v) {
+        return _mm_add_epi8(_mm_slli_epi16(v, 2),
+                            _mm_add_epi8(_mm_and_si128(_mm_slli_epi16(v, 5), set(0xE0)),
+                                         _mm_and_si128(_mm_slli_epi16(v, 6), set(0xC0))));
+    }
     template <int k> static V later(V x, V before) {
         return _mm_or_si128(_mm_slli_si128(x, k), _mm_srli_si128(before, 16 - k));
     }

@@ -23,10 +23,11 @@ namespace grpdist::windows {
 
 // Layer gives a vector type V of Layer::width bytes and, on it: zero, all
 // (every byte set), set(byte), load, store, add, sub, min (unsigned bytes),
-// equal, both (and), either (or), but (x and not y), shift_left<k> (in
-// 16-bit lanes), later<k>(x, before) (the bytes of x k places on, those of
-// the vector before coming in at the front) and top_bits (one bit a byte);
-// and keep(x, n), the lowest n of the bits set in x (all if fewer).
+// equal, both (and), either (or), but (x and not y), times10 and times100
+// (of bytes that hold 0 to 9, modulo 256), later<k>(x, before) (the bytes of
+// x k places on, those of the vector before coming in at the front) and
+// top_bits (one bit a byte); and keep(x, n), the lowest n of the bits set
+// in x (all if fewer).
 template <typename Layer> struct Scan {
     using V = typename Layer::V;
 
@@ -70,20 +71,6 @@ template <typename Layer> struct Scan {
         }
     }
 
-    // Ten and a hundred times each byte of a digit's value (0 to 9), modulo
-    // 256. Shifts of 16-bit lanes serve for bytes: ten times 9 and the parts
-    // of a hundred times it that are kept stay inside their byte, and the
-    // masks take off what a shift carries into the next.
-    static V times10(V v) {
-        return Layer::add(Layer::template shift_left<3>(v), Layer::template shift_left<1>(v));
-    }
-    static V times100(V v) {
-        return Layer::add(
-            Layer::template shift_left<2>(v),
-            Layer::add(Layer::both(Layer::template shift_left<5>(v), Layer::set(0xE0)),
-                       Layer::both(Layer::template shift_left<6>(v), Layer::set(0xC0))));
-    }
-
     // The digit bits and the other bits of the window at p, and its
     // elements.
     void classify(std::uint64_t& digit, std::uint64_t& other) {
@@ -102,9 +89,10 @@ template <typename Layer> struct Scan {
             // The digit, ten times the one before it and a hundred times
             // the one before that, where those belong to the same value.
             const V element = Layer::add(
-                Layer::add(value, times10(Layer::template later<1>(value, previous_values))),
-                times100(Layer::both(Layer::template later<2>(value, previous_values),
-                                     Layer::template later<1>(is_digit, previous_is_digit))));
+                Layer::add(value, Layer::times10(Layer::template later<1>(value, previous_values))),
+                Layer::times100(
+                    Layer::both(Layer::template later<2>(value, previous_values),
+                                Layer::template later<1>(is_digit, previous_is_digit))));
             Layer::store(elements + 1 + Layer::width * q, element);
             previous_values = value;
             previous_is_digit = is_digit;
