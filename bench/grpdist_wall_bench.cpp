@@ -6,8 +6,8 @@
 // against the floor process (reads the input in 128-byte reads, writes a
 // line) and a plain peer (reads 64 KB blocks with fread, parses by hand,
 // answers by breadth-first search). Each process is started directly, with
-// no shell in between, 30 times, the runs of all programs interleaved at
-// random. After Google Benchmark's own table it
+// no shell in between, 100 times on a small input and 30 on a large one,
+// the runs of all programs interleaved at random. After Google Benchmark's own table it
 // prints, for each input and way in, the medians and grpdist's time as a
 // share of each other's.
 // Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
@@ -248,26 +248,26 @@ int main(int argc, char** argv) {
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1)
-                    ->Repetitions(30);
+                    ->Repetitions(input.large ? 30 : 100);
             }
         }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nmedians of 30 runs, and grpdist's time as a share of each other's\n");
+    std::printf("\nmedians, and grpdist's time as a share of each other's\n");
     for (const auto& input : inputs) {
         for (bool piped : {false, true}) {
             if (piped && !input.large) {
                 continue;
             }
             const double ours = median(times[key(input, piped, programs[0])]);
-            std::printf("%-24s grpdist %8.1f ms",
+            std::printf("%-24s grpdist %8.2f ms",
                         (input.name + (piped ? " through a pipe" : " from a file")).c_str(),
                         ours * 1000);
             for (std::size_t i = 1; i < programs.size(); ++i) {
                 const double theirs = median(times[key(input, piped, programs[i])]);
-                std::printf("  %s %8.1f ms (%.2f)", programs[i].name.c_str(), theirs * 1000,
+                std::printf("  %s %8.2f ms (%.2f)", programs[i].name.c_str(), theirs * 1000,
                             theirs > 0 ? ours / theirs : 0);
             }
             std::printf("\n");

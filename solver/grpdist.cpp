@@ -8,6 +8,7 @@
 #include "kernels.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace grpdist {
@@ -201,6 +202,22 @@ void add(ElementSet& set, std::int32_t value) {
     grpdist::add(set, static_cast<std::uint32_t>(value));
 }
 
+// Adds the elements that a scan marked to `set`, and clears the marks. Eight
+// marks, bytes of 0 or 1 with the first in the lowest byte, times the
+// multiplier put mark k at bit 49 + k, and no other product reaches those
+// bits.
+void add_marks(ElementSet& set) {
+    for (std::size_t e = 0; e < sizeof seen; e += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, seen + e, sizeof eight);
+        if constexpr (std::endian::native == std::endian::big) {
+            eight = __builtin_bswap64(eight);
+        }
+        set[e / 64] |= ((eight * 0x2040810204081U) >> 49U & 0xFFU) << (e % 64);
+    }
+    std::memset(seen, 0, sizeof seen);
+}
+
 // Reads the k values of a group into `set`. A scan, where the kernels have
 // one, takes what it can straight from the buffer; the number reader takes
 // the rest, and everything that is not a plain value of up to eight digits.
@@ -227,12 +244,7 @@ bool read_group(ElementSet& set, std::int32_t k) {
         add(set, x);
     }
     if (scanning) {
-        for (std::uint32_t e = 0; e < 256; ++e) {
-            if (seen[e] != 0) {
-                grpdist::add(set, e);
-                seen[e] = 0;
-            }
-        }
+        add_marks(set);
     }
     return true;
 }
@@ -284,13 +296,15 @@ void shortest_paths(int nodes) {
             if (to_w == INF) {
                 continue;
             }
-            // In bytes, which vector code takes many at a time: a sum that
-            // wrapped around is less than either of its terms.
+            // In bytes, which vector code takes many at a time. A finite
+            // entry is at most 101, so only INF can pass 255 - to_w, and
+            // capping the entry there makes the sum INF exactly for INF.
+            const auto most = static_cast<std::uint8_t>(INF - to_w);
             std::uint8_t* row = dist[i];
             for (std::size_t j = 0; j < row_size; ++j) {
-                const auto sum = static_cast<std::uint8_t>(to_w + through[j]);
-                const std::uint8_t capped = sum < to_w ? INF : sum;
-                row[j] = row[j] < capped ? row[j] : capped;
+                const auto sum =
+                    static_cast<std::uint8_t>((through[j] < most ? through[j] : most) + to_w);
+                row[j] = row[j] < sum ? row[j] : sum;
             }
         }
     }
