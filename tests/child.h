@@ -37,4 +37,8 @@ int status_of(pid_t pid);
 // where start() hands one on: ends[0] to read, ends[1] to write.
 bool make_pipe(int (&ends)[2]);
 
+// Everything that reaches the read end `fd` of a pipe until its writers are
+// gone; closes it.
+std::string drain(int fd);
+
 } // namespace testing_support

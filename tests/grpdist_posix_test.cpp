@@ -51,16 +51,7 @@ struct Pipe {
     }
 };
 
-std::string drain(int fd) {
-    std::string text;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return text;
-}
+using testing_support::drain;
 
 int open_input(const std::string& text) {
     auto dir = testing_support::fresh_folder();

@@ -103,6 +103,17 @@ bool make_pipe(int (&ends)[2]) {
            std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
 }
 
+std::string drain(int fd) {
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
 int status_of(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) {

@@ -33,17 +33,7 @@ testing_support::Outcome testgen_at(const fs::path& dir, const std::string& seco
 constexpr std::uint64_t some_second = 1767225600;
 const std::string at_some_second = "SOURCE_DATE_EPOCH=" + std::to_string(some_second);
 
-// What reached the read end of a pipe, which it closes.
-std::string drain(int fd) {
-    std::string text;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return text;
-}
+using testing_support::drain;
 
 } // namespace
 
