@@ -127,7 +127,7 @@ TEST(Scans, TakeExactlyThePlainValuesBeforeWhereTheyStop) {
             }
         }
     }
-    if (scans == 0) {
-        GTEST_SKIP() << "this CPU has no kernel table with a scan";
-    }
+    // This test is built only where the build has the scans, and every
+    // CPU that runs such a build has one of them.
+    EXPECT_GT(scans, 0);
 }

@@ -1,11 +1,6 @@
 # Runs grpdist under valgrind on one instance and passes when it allocated
-# nothing at all; without valgrind it says so, and CTest counts the test
-# as skipped.
+# nothing at all.
 # cmake -DVALGRIND=... -DGRPDIST=... -DINPUT=... -P no-allocation.cmake
-if(NOT VALGRIND)
-  message("no valgrind here: the check that grpdist allocates nothing is skipped")
-  return()
-endif()
 execute_process(COMMAND ${VALGRIND} --error-exitcode=1 ${GRPDIST}
                 INPUT_FILE ${INPUT} OUTPUT_VARIABLE answer ERROR_VARIABLE log RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
