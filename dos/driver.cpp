@@ -201,7 +201,10 @@ struct [[gnu::packed]] ExecBlock {
 
 char tail[2] = {0, '\r'};
 char fcb[16] = {};
-char list[8192];
+// One line of the run list: three digits, a space, the mode, a space,
+// three digits, CR LF.
+constexpr std::uint16_t entry_size = 11;
+char entry[entry_size];
 char line[16];
 
 // Runs GRPDIST.EXE as case `number` says in `mode`, with `code` for the
@@ -276,22 +279,27 @@ int main() {
     if (listing < 0) {
         return 2;
     }
-    Registers got =
-        dos(0x3F00, static_cast<std::uint16_t>(listing), sizeof list - 1, address(list));
-    close_file(listing);
     int statuses = create_file("STATUS.TXT");
-    if (got.failed || statuses < 0) {
+    if (statuses < 0) {
         return 3;
     }
-    // Each line: three digits, a space, the mode, a space, three digits,
-    // CR LF.
-    for (std::size_t at = 0; at + 9 <= got.ax; at += 11) {
-        const auto code = static_cast<std::uint16_t>(
-            (list[at + 6] - '0') * 100 + (list[at + 7] - '0') * 10 + (list[at + 8] - '0'));
-        int status = run(list + at, list[at + 4], code);
+    // The list is read an entry at a time, so its length is bounded only
+    // where it is written.
+    for (;;) {
+        Registers got =
+            dos(0x3F00, static_cast<std::uint16_t>(listing), entry_size, address(entry));
+        if (got.failed) {
+            return 3;
+        }
+        if (got.ax < entry_size - 2) {
+            break;
+        }
+        const auto code = static_cast<std::uint16_t>((entry[6] - '0') * 100 +
+                                                     (entry[7] - '0') * 10 + (entry[8] - '0'));
+        int status = run(entry, entry[4], code);
         char* end = line;
         for (int i = 0; i < 3; ++i) {
-            *end++ = list[at + static_cast<std::size_t>(i)];
+            *end++ = entry[i];
         }
         *end++ = ' ';
         end = decimal(end, status);
@@ -299,6 +307,7 @@ int main() {
         *end++ = '\n';
         write_file(statuses, line, static_cast<std::size_t>(end - line));
     }
+    close_file(listing);
     close_file(statuses);
     return 0;
 }
