@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,6 +19,13 @@
 extern "C" char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace testing_support {
+
+namespace {
+
+// Held while descriptors are made that are not close-on-exec from birth.
+std::mutex descriptors;
+
+} // namespace
 
 std::vector<std::string> launcher() {
     const char* chosen = std::getenv("TEST_LAUNCHER");
@@ -60,7 +68,12 @@ pid_t start(const Child& child) {
     }
     envp.push_back(nullptr);
 
-    pid_t pid = fork();
+    // The child leaves its copy of the lock alone: it only execs.
+    descriptors.lock();
+    const pid_t pid = fork();
+    if (pid != 0) {
+        descriptors.unlock();
+    }
     if (pid == 0) {
         const int from[3] = {child.in, child.out, child.err};
         for (int fd = 0; fd < 3; ++fd) {
@@ -99,8 +112,16 @@ pid_t start(const Child& child) {
 }
 
 bool make_pipe(int (&ends)[2]) {
+#if HAVE_PIPE2
+    return pipe2(ends, O_CLOEXEC) == 0;
+#else
+    // A child forked by another thread between the two calls would inherit
+    // the ends, and hold a pipe open that its reader waits on: start()
+    // forks under the same lock.
+    const std::lock_guard<std::mutex> hold(descriptors);
     return pipe(ends) == 0 &&
            std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
+#endif
 }
 
 std::string drain(int fd) {
