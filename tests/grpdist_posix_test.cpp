@@ -324,8 +324,10 @@ TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
         {"a bad region inside the instance", large, 0, piece_start(0, 70000), 5,
          "Runtime error 005 at 0001:00C5.\r\n", 70000},
     };
+    int unplayed = 0;
     for (const Case& c : all) {
         if (c.bad_from >= 0 && !testing_support::can_preload) {
+            ++unplayed;
             continue;
         }
         Pipe out;
@@ -341,6 +343,10 @@ TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
         EXPECT_EQ(status_of(pid), c.status) << c.what;
         EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << c.what;
         close(in);
+    }
+    if (unplayed > 0) {
+        GTEST_SKIP() << unplayed << " rows with failing reads did not run: "
+                     << testing_support::no_preload;
     }
 }
 
