@@ -133,15 +133,23 @@ double run_once(const std::vector<std::string>& program, const std::filesystem::
     const int file = open(input.c_str(), O_RDONLY | O_CLOEXEC);
     bool good = file >= 0;
     if (piped) {
-        int ends[2];
+        int ends[2] = {-1, -1};
         good = good && pipe(ends) == 0 && fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
                fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
-        const pid_t feeder = spawn({"/bin/cat"}, file, ends[1]);
-        close(ends[1]);
-        const pid_t reader = spawn(program, ends[0], out);
-        close(ends[0]);
-        good = ended_well(reader) && good;
-        good = ended_well(feeder) && good;
+        if (good) {
+            const pid_t feeder = spawn({"/bin/cat"}, file, ends[1]);
+            close(ends[1]);
+            const pid_t reader = spawn(program, ends[0], out);
+            close(ends[0]);
+            good = ended_well(reader);
+            good = ended_well(feeder) && good;
+        } else {
+            for (const int end : ends) {
+                if (end >= 0) {
+                    close(end);
+                }
+            }
+        }
     } else {
         good = good && ended_well(spawn(program, file, out));
     }
