@@ -112,8 +112,10 @@ TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
     Pipe out(false);
     PROCESS_INFORMATION child = start_grpdist(in, out);
     CloseHandle(out.write);
-    // An event that came before grpdist has set up its handling would end
-    // it with status 0; once it has read the first bytes, it has.
+    // An event that came before grpdist has set up its handling would meet
+    // Windows' own handler, which ends a process with status 0xC000013A
+    // (STATUS_CONTROL_C_EXIT); once grpdist has read the first bytes, its
+    // own handler is in place.
     DWORD wrote = 0;
     ASSERT_TRUE(WriteFile(in.write, "5 ", 2, &wrote, nullptr));
     DWORD waiting = 1;
