@@ -4,8 +4,8 @@
 #include "platform.h"
 #include "random.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 
 namespace testgen {
@@ -31,8 +31,22 @@ constexpr std::int32_t offset = 10;
 constexpr std::array<std::int32_t, 10> powers = {1,      10,      100,      1000,      10000,
                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
-void report(const std::string& name, const char* reason) {
-    (void)std::fprintf(stderr, "testgen: %s: %s\n", name.c_str(), reason);
+// Writes the message made of `parts` on standard error, with no memory of
+// its own.
+void report(std::initializer_list<const char*> parts) {
+    for (const char* part : parts) {
+        platform::report(part);
+    }
+}
+
+// Called by operator new where memory has run out. A bad_alloc cannot be
+// relied on then: the exception itself needs memory, and where none could
+// be had from the start the run would abort. The run allocates nothing
+// once it has begun to touch files, so ending here leaves the folder as
+// it was.
+[[noreturn]] void out_of_memory() {
+    report({"testgen: out of memory\n"});
+    std::_Exit(1);
 }
 
 } // namespace
@@ -109,7 +123,7 @@ int write_suite() {
         tmp += static_cast<char>('0' + i % 10);
         if (const char* reason =
                 platform::write_file(tmp, texts[static_cast<std::size_t>(i - 1)])) {
-            report(tmp, reason);
+            report({"testgen: ", tmp.c_str(), ": ", reason, "\n"});
             status = 1;
         }
     }
@@ -118,28 +132,23 @@ int write_suite() {
 
 int run() noexcept {
     platform::report_failed_writes();
-    try {
-        // SOURCE_DATE_EPOCH names the second to use in place of the clock's,
-        // so that an earlier suite can be written again.
-        std::uint64_t second = 0;
-        const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
-        if (fixed == nullptr) {
-            second = static_cast<std::uint64_t>(platform::clock_seconds());
-        } else if (!parse_seconds(fixed, second)) {
-            (void)std::fprintf(
-                stderr, "testgen: SOURCE_DATE_EPOCH: not a count of seconds: \"%s\"\n", fixed);
-            return 1;
-        }
-        seed(static_cast<std::uint32_t>(second)); // the low 32 bits
-        {
-            platform::Pacing pacing;
-            build_pool(platform::pause);
-        }
-        return write_suite();
-    } catch (const std::bad_alloc&) {
-        (void)std::fputs("testgen: out of memory\n", stderr);
+    std::set_new_handler(out_of_memory);
+    // SOURCE_DATE_EPOCH names the second to use in place of the clock's, so
+    // that an earlier suite can be written again.
+    std::uint64_t second = 0;
+    const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+    if (fixed == nullptr) {
+        second = static_cast<std::uint64_t>(platform::clock_seconds());
+    } else if (!parse_seconds(fixed, second)) {
+        report({"testgen: SOURCE_DATE_EPOCH: not a count of seconds: \"", fixed, "\"\n"});
         return 1;
     }
+    seed(static_cast<std::uint32_t>(second)); // the low 32 bits
+    {
+        platform::Pacing pacing;
+        build_pool(platform::pause);
+    }
+    return write_suite();
 }
 
 } // namespace testgen

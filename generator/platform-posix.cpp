@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #if HAVE_PRCTL
 #include <sys/prctl.h>
@@ -86,6 +87,25 @@ void pause() {
 void report_failed_writes() {
     (void)std::signal(SIGPIPE, SIG_IGN);
     (void)std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void report(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t done = write(STDERR_FILENO, text, left);
+        if (done > 0) {
+            text += done;
+            left -= static_cast<std::size_t>(done);
+            continue;
+        }
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        pollfd writable{STDERR_FILENO, POLLOUT, 0};
+        if (done == 0 || errno != EAGAIN || (poll(&writable, 1, -1) < 0 && errno != EINTR)) {
+            return;
+        }
+    }
 }
 
 const char* write_file(const std::string& name, const std::string& bytes) {

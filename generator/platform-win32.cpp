@@ -70,6 +70,10 @@ void pause() {
 // writes here.
 void report_failed_writes() {}
 
+void report(const char* text) {
+    (void)std::fputs(text, stderr);
+}
+
 const char* write_file(const std::string& name, const std::string& bytes) {
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -34,6 +34,12 @@ void pause();
 // otherwise end the process.
 void report_failed_writes();
 
+// Writes `text` on standard error, whole. Where standard error is
+// non-blocking and full for the moment, it waits until the text can go; any
+// other failure loses it, as nothing is left to report that on. Nothing is
+// allocated.
+void report(const char* text);
+
 // Creates or truncates the file `name` in the current directory and writes
 // exactly `bytes` into it. Returns nullptr, or the system's reason for the
 // failure, which stays valid until the next call. Nothing is allocated. A

@@ -22,6 +22,7 @@ struct Child {
     std::filesystem::path dir{};    // where it runs; empty for here
     std::vector<std::string> env{}; // changes, as run() takes them
     long file_size_limit = -1;      // RLIMIT_FSIZE in bytes, or -1 for none
+    long data_limit = -1;           // RLIMIT_DATA in bytes, or -1 for none
     bool ignore_interrupts = false; // starts with SIGINT ignored
 };
 
@@ -36,6 +37,10 @@ int status_of(pid_t pid);
 // A pipe whose two ends are closed in programs that the test starts, except
 // where start() hands one on: ends[0] to read, ends[1] to write.
 bool make_pipe(int (&ends)[2]);
+
+// Fills the non-blocking write end `fd` of a pipe until it takes no more;
+// returns what went in.
+std::string fill(int fd);
 
 // Everything that reaches the read end `fd` of a pipe until its writers are
 // gone; closes it.

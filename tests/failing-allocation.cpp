@@ -1,6 +1,8 @@
 // Loaded ahead of the C++ library, it makes call number FAIL_ALLOCATION of
-// operator new (counted from 1) fail as it does when memory has run out,
-// with std::bad_alloc; every other call is served by malloc.
+// operator new (counted from 1) find no memory, and then behave as the
+// library's own operator new does when memory has run out: call the new
+// handler and try again, or throw std::bad_alloc where none is set. Every
+// other call is served by malloc.
 #include <cstdlib>
 #include <new>
 
@@ -21,11 +23,17 @@ long chosen() {
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): an allocator is made of malloc and free
 void* operator new(std::size_t size) {
-    void* p = ++calls == chosen() ? nullptr : std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
+    for (;;) {
+        void* p = ++calls == chosen() ? nullptr : std::malloc(size == 0 ? 1 : size);
+        if (p != nullptr) {
+            return p;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
     }
-    return p;
 }
 void* operator new[](std::size_t size) {
     return operator new(size);

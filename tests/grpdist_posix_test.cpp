@@ -147,15 +147,7 @@ TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
     Pipe out;
     ASSERT_EQ(fcntl(in.read, F_SETFL, O_NONBLOCK), 0);
     ASSERT_EQ(fcntl(out.write, F_SETFL, O_NONBLOCK), 0);
-    // Filled until it takes no more, in pages and then in bytes.
-    std::string filler;
-    for (std::size_t piece : {std::size_t{4096}, std::size_t{1}}) {
-        const std::string bytes(piece, 'x');
-        while (write(out.write, bytes.data(), piece) == static_cast<ssize_t>(piece)) {
-            filler += bytes;
-        }
-        ASSERT_EQ(errno, EAGAIN);
-    }
+    const std::string filler = testing_support::fill(out.write);
     pid_t pid = start({in.read, out.write});
     for (const char* part : {"5 3\n2 1 2\n", "2 2 3\n2 3 4\n", "1 4"}) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -3,12 +3,14 @@
 #include "child.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -91,10 +93,10 @@ pid_t start(const Child& child) {
         if (child.ignore_interrupts) {
             (void)signal(SIGINT, SIG_IGN);
         }
-        if (child.file_size_limit >= 0) {
-            const rlimit limit{static_cast<rlim_t>(child.file_size_limit),
-                               static_cast<rlim_t>(child.file_size_limit)};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        for (const auto& [resource, value] : {std::pair{RLIMIT_FSIZE, child.file_size_limit},
+                                             std::pair{RLIMIT_DATA, child.data_limit}}) {
+            const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+            if (value >= 0 && setrlimit(resource, &limit) != 0) {
                 _exit(127);
             }
         }
@@ -122,6 +124,21 @@ bool make_pipe(int (&ends)[2]) {
     return pipe(ends) == 0 &&
            std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
 #endif
+}
+
+std::string fill(int fd) {
+    // In pages and then in bytes, so that not a byte of room is left.
+    std::string filler;
+    for (const std::size_t piece : {std::size_t{4096}, std::size_t{1}}) {
+        const std::string bytes(piece, 'x');
+        while (write(fd, bytes.data(), piece) == static_cast<ssize_t>(piece)) {
+            filler += bytes;
+        }
+        if (errno != EAGAIN) {
+            throw std::runtime_error("cannot fill a pipe");
+        }
+    }
+    return filler;
 }
 
 std::string drain(int fd) {

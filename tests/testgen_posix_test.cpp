@@ -11,7 +11,9 @@
 #include "suite.h"
 
 #include <chrono>
+#include <csignal>
 #include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,6 +152,33 @@ TEST(TestgenFaults, AMessageThatCannotBeWrittenIsAllThatIsLost) {
     fs::remove_all(dir);
 }
 
+TEST(TestgenFaults, ANonBlockingStandardErrorIsWaitedOn) {
+    // Every file's name is taken by a folder, and standard error is a
+    // non-blocking pipe that is full when the first message comes (after
+    // the pauses of the pool): each message must wait for room, none be
+    // dropped.
+    auto dir = testing_support::fresh_folder();
+    std::string messages;
+    for (int i = 1; i <= 50; ++i) {
+        fs::create_directory(dir / name_of(i));
+        messages += "testgen: " + name_of(i) + ": Is a directory\n";
+    }
+    int err[2];
+    ASSERT_TRUE(testing_support::make_pipe(err));
+    ASSERT_EQ(fcntl(err[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler = testing_support::fill(err[1]);
+    testing_support::Child child{
+        .program = TESTGEN, .err = err[1], .dir = dir, .env = {at_some_second}};
+    const pid_t pid = testing_support::start(child);
+    close(err[1]);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string got = drain(err[0]);
+    ASSERT_EQ(got.substr(0, filler.size()), filler);
+    EXPECT_EQ(got.substr(filler.size()), messages);
+    EXPECT_EQ(testing_support::status_of(pid), 1);
+    fs::remove_all(dir);
+}
+
 TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
     // The limit is per file: under 10 bytes the files of two- and
     // three-digit values are written whole, the longer ones fail with what
@@ -183,6 +212,53 @@ TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
         EXPECT_EQ(contents(dir), expected) << "limit " << limit;
         fs::remove_all(dir);
     }
+}
+
+TEST(TestgenFaults, MemoryShortFromTheStartIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps more memory than any such limit leaves";
+#else
+    if (!testing_support::launcher().empty()) {
+        GTEST_SKIP() << "the limit would bound the emulator that runs testgen";
+    }
+    // Under a small enough data limit the system cannot even load testgen;
+    // a little more, and testgen runs but finds no memory at all, so that
+    // not even an exception could be made; more still, and it runs whole.
+    // The middle band must end with the message, never abort.
+    const Folder whole = folder_for(values_of_second(some_second));
+    int short_of_memory = 0;
+    bool ran = false;
+    for (long limit = 16L << 10; !ran && limit <= 16L << 20; limit += 16L << 10) {
+        auto dir = testing_support::fresh_folder();
+        int err[2];
+        ASSERT_TRUE(testing_support::make_pipe(err));
+        testing_support::Child child{.program = TESTGEN,
+                                     .err = err[1],
+                                     .dir = dir,
+                                     .env = {at_some_second},
+                                     .data_limit = limit};
+        const pid_t pid = testing_support::start(child);
+        close(err[1]);
+        const std::string messages = drain(err[0]);
+        const int status = testing_support::status_of(pid);
+        const Folder files = contents(dir);
+        fs::remove_all(dir);
+        if (status == 0) {
+            ran = true;
+            EXPECT_EQ(files, whole) << "limit " << limit;
+        } else if (messages.rfind("testgen: ", 0) == 0) {
+            ++short_of_memory;
+            EXPECT_EQ(status, 1) << "limit " << limit;
+            EXPECT_EQ(messages, "testgen: out of memory\n") << "limit " << limit;
+            EXPECT_TRUE(files.empty()) << "limit " << limit;
+        } else {
+            EXPECT_NE(status, 128 + SIGABRT) << "limit " << limit << ": " << messages;
+            EXPECT_TRUE(files.empty()) << "limit " << limit;
+        }
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_GT(short_of_memory, 0);
+#endif
 }
 
 TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
