@@ -315,6 +315,8 @@ TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
          answer, 100000},
         {"a bad region inside the instance", large, 0, piece_start(0, 70000), 5,
          "Runtime error 005 at 0001:00C5.\r\n", 70000},
+        {"a short file whose end cannot be read", "5 1 2 1", 0, 7, 5,
+         "Runtime error 005 at 0001:00C5.\r\n", 7},
     };
     int unplayed = 0;
     for (const Case& c : all) {

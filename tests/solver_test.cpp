@@ -263,4 +263,11 @@ TEST(Output, RunsAgainAfterAnyOutcome) {
     EXPECT_EQ(solve("5 1 x").status, 106);
     EXPECT_EQ(solve("5 2 1 1 1 2 1 2").output, "-1\r\n");
     EXPECT_EQ(solve("5 1 2 7 9 7 9").output, "0\r\n");
+    // Nor what the first left in the buffer past its data: here the
+    // end-of-file mark, which the second's short reads never overwrite.
+    for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+        EXPECT_EQ(solve("0 0 1 1\x1a", 1 << 20, &kernels).output, "0\r\n") << kernels.name;
+        EXPECT_EQ(solve("0 1 9 1 2 3 4 5 6 7 8 9 5 5", 7, &kernels).output, "0\r\n")
+            << kernels.name;
+    }
 }
