@@ -43,47 +43,77 @@ long plain_read(unsigned char* data, std::size_t size) {
 // read: `{ grpdist; cat; } < file` hands cat the rest. From a regular file
 // that can be positioned, this console reads large blocks instead, which
 // saves most of the time on large inputs, serves the solver's reads out of
-// them, and puts the file offset back at the end where the solver's own
-// reads would have left it, however the program ends. Anywhere else (pipes,
-// terminals, sockets) every read goes to the system as the solver asks.
+// them, and puts the file offset back where the solver's own reads would
+// have left it before anything is written (standard output may be the same
+// open file) and however the program ends, a signal that may be caught
+// included. Anywhere else (pipes, terminals, sockets) every read goes to
+// the system as the solver asks.
 struct Blocks {
     unsigned char data[65536]{};
     std::size_t filled = 0; // bytes in data
     std::size_t served = 0; // bytes of data handed to the solver
-    // Where the solver's reads have brought the file, and whether the file
-    // offset is past it; the keyboard break's handler reads both.
+    // Where the solver's reads have brought the file, where the file offset
+    // stands after the last block read, and whether putting the offset back
+    // is still to be done. The signal handlers read all three.
     std::atomic<off_t> position;
+    std::atomic<off_t> offset;
     std::atomic<bool> ahead;
 };
 Blocks blocks;
 static_assert(std::atomic<off_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-// Sets the file offset to where the solver's reads have brought it. It is
-// safe in a signal handler.
-void put_offset_back() {
-    if (blocks.ahead) {
-        (void)lseek(STDIN_FILENO, blocks.position.load(std::memory_order_relaxed), SEEK_SET);
+// The signals whose handlers put the offset back: they are held off while a
+// block is read, so that `offset` is right whenever one runs.
+sigset_t caught;
+
+// Sets the file offset to where the solver's reads have brought it. Where
+// the offset is no longer where the last block read left it, another
+// process sharing the open file has moved it since, and it is left to that
+// process. It is safe in a signal handler. Returns false where the offset
+// could not be set.
+bool put_offset_back() {
+    if (!blocks.ahead) {
+        return true;
     }
+    if (lseek(STDIN_FILENO, 0, SEEK_CUR) != blocks.offset.load()) {
+        return true;
+    }
+    return lseek(STDIN_FILENO, blocks.position.load(), SEEK_SET) >= 0;
+}
+
+bool from_blocks = false;
+
+// Puts the offset back, and has every later read go to the system from
+// there.
+bool stop_blocks() {
+    const bool put = put_offset_back();
+    blocks.ahead = false;
+    from_blocks = false;
+    return put;
+}
+
+void at_exit() {
+    (void)stop_blocks();
 }
 
 // Takes the next block, returning its size, 0 at the end of the file, or a
 // negated error code.
 long next_block() {
-    for (;;) {
-        ssize_t got = read(STDIN_FILENO, blocks.data, sizeof blocks.data);
-        if (got >= 0) {
-            blocks.filled = static_cast<std::size_t>(got);
-            blocks.served = 0;
-            blocks.ahead = got > 0;
-            return got;
-        }
-        if (errno != EINTR) {
-            return -errno;
-        }
+    sigset_t was;
+    (void)sigprocmask(SIG_BLOCK, &caught, &was);
+    ssize_t got = 0;
+    do {
+        got = read(STDIN_FILENO, blocks.data, sizeof blocks.data);
+    } while (got < 0 && errno == EINTR);
+    const int code = errno;
+    if (got > 0) {
+        blocks.offset.store(blocks.offset.load() + got);
+        blocks.filled = static_cast<std::size_t>(got);
+        blocks.served = 0;
     }
+    (void)sigprocmask(SIG_SETMASK, &was, nullptr);
+    return got >= 0 ? got : -code;
 }
-
-bool from_blocks = false;
 
 long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
     if (!from_blocks) {
@@ -103,9 +133,7 @@ long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
                 // solver never comes to: from here on the solver's own
                 // reads go to the system, from where it stands, so that
                 // they fail exactly where and when they would have.
-                from_blocks = false;
-                blocks.ahead = false;
-                if (lseek(STDIN_FILENO, blocks.position.load(), SEEK_SET) < 0) {
+                if (!stop_blocks()) {
                     return -errno;
                 }
                 if (moved > 0) {
@@ -118,14 +146,16 @@ long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
         std::memcpy(data + moved, blocks.data + blocks.served, piece);
         blocks.served += piece;
         moved += piece;
-        blocks.position.store(blocks.position.load(std::memory_order_relaxed) +
-                                  static_cast<off_t>(piece),
-                              std::memory_order_relaxed);
+        blocks.position.store(blocks.position.load() + static_cast<off_t>(piece));
     }
     return static_cast<long>(moved);
 }
 
 long write_output(void* /*context*/, const unsigned char* data, std::size_t size) {
+    // All input has been read by the time anything is written.
+    if (from_blocks && !stop_blocks()) {
+        return -errno;
+    }
     for (;;) {
         ssize_t wrote = write(STDOUT_FILENO, data, size);
         if (wrote >= 0) {
@@ -141,9 +171,39 @@ long write_output(void* /*context*/, const unsigned char* data, std::size_t size
 }
 
 void keyboard_break(int /*signal*/) {
-    put_offset_back();
+    (void)put_offset_back();
     _exit(255);
 }
+
+// Any other signal that would end the process ends it still, and as that
+// signal, once the offset is back.
+void ended_by(int signal) {
+    (void)put_offset_back();
+    (void)std::signal(signal, SIG_DFL);
+    (void)raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    (void)sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// Handles `signal` with `handler` unless whoever started us had it ignored
+// (nohup, a background job), as they meant it to stay.
+void handle(int signal, void (*handler)(int)) {
+    struct sigaction was {};
+    if (sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction now {};
+    now.sa_handler = handler;
+    now.sa_mask = caught;
+    sigaction(signal, &now, nullptr);
+}
+
+// The signals besides the keyboard break whose default is to end the
+// process (SIGPIPE and SIGXFSZ are ignored, SIGKILL cannot be caught).
+constexpr int ending[] = {SIGHUP,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
+                          SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
 
 // Reads standard input in blocks where it is a regular file that can be
 // positioned.
@@ -157,9 +217,17 @@ void choose_reads() {
         return;
     }
     blocks.position.store(start);
+    blocks.offset.store(start);
+    blocks.ahead = true;
     from_blocks = true;
-    // Every end of the program but a keyboard break returns from main.
-    (void)std::atexit(put_offset_back);
+    for (const int signal : ending) {
+        sigaddset(&caught, signal);
+    }
+    for (const int signal : ending) {
+        handle(signal, ended_by);
+    }
+    // Every other end of the program returns from main.
+    (void)std::atexit(at_exit);
 }
 
 } // namespace
@@ -170,16 +238,10 @@ Console system_console() {
     // ending the process silently.
     (void)std::signal(SIGPIPE, SIG_IGN);
     (void)std::signal(SIGXFSZ, SIG_IGN);
+    sigemptyset(&caught);
+    sigaddset(&caught, SIGINT);
     choose_reads();
-    // Whoever started us with the keyboard break ignored (nohup, a
-    // background job) meant it to stay ignored.
-    struct sigaction was {};
-    if (sigaction(SIGINT, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) {
-        struct sigaction on_break {};
-        on_break.sa_handler = keyboard_break;
-        sigemptyset(&on_break.sa_mask);
-        sigaction(SIGINT, &on_break, nullptr);
-    }
+    handle(SIGINT, keyboard_break);
 
     struct stat st {};
     bool device = fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);

@@ -4,8 +4,14 @@
 // that starts there or later, the one that meets the end of a file that
 // ends there included. They fail with the error FAILING_READ_ERRNO (EIO
 // where it is not set); reads before it are served as usual.
+//
+// With STALLED_READ_AT instead, the read of standard input that starts at
+// that offset is made as usual, and then writes one byte to the descriptor
+// STALLED_READ_TOLD, to tell the test, and sleeps for 300 ms before it
+// returns: a signal that the test sends then comes as the read returns.
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -26,6 +32,17 @@ extern "C" ssize_t read(int fd, void* data, size_t size) {
             errno = code == nullptr ? EIO : static_cast<int>(std::strtol(code, nullptr, 10));
             return -1;
         }
+    }
+    static const char* stall = std::getenv("STALLED_READ_AT");
+    static const char* told = std::getenv("STALLED_READ_TOLD");
+    if (fd == STDIN_FILENO && stall != nullptr && told != nullptr &&
+        lseek(fd, 0, SEEK_CUR) == std::strtoll(stall, nullptr, 10)) {
+        const auto got = syscall(SYS_read, fd, data, size);
+        const char ready = 'r';
+        (void)syscall(SYS_write, static_cast<int>(std::strtol(told, nullptr, 10)), &ready, 1);
+        const timespec wait{0, 300000000};
+        (void)nanosleep(&wait, nullptr);
+        return got;
     }
     return syscall(SYS_read, fd, data, size);
 }

@@ -53,10 +53,10 @@ struct Pipe {
 
 using testing_support::drain;
 
-int open_input(const std::string& text) {
+int open_input(const std::string& text, int flags = O_RDONLY) {
     auto dir = testing_support::fresh_folder();
     std::ofstream(dir / "in", std::ios::binary) << text;
-    int fd = open((dir / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open((dir / "in").c_str(), flags | O_CLOEXEC);
     std::filesystem::remove_all(dir);
     return fd;
 }
@@ -267,6 +267,16 @@ std::size_t piece_start(std::size_t start, std::size_t bad) {
     return start + (bad - start) / piece * piece;
 }
 
+// One group of 40000 values over two blocks of reading ahead, then more
+// text; the instance ends after the last " 7 7".
+std::string large_instance() {
+    std::string text = "5 1 40000 ";
+    for (int i = 0; i < 40000; ++i) {
+        text += "7 ";
+    }
+    return text + "7 7" + std::string(200000, ' ') + "REST";
+}
+
 // A file with `text` in it, open for reading at `start`.
 int open_at(const std::string& text, std::size_t start) {
     const int fd = open_input(text);
@@ -283,14 +293,8 @@ TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
     // the file; for a read that fails, where that read begins.
     const std::string rest = std::string(300, ' ') + "REST";
     const std::string answer = "0\r\n";
-    // One group of 40000 values over several large blocks, then more text.
-    std::string large = "5 1 40000 ";
-    for (int i = 0; i < 40000; ++i) {
-        large += "7 ";
-    }
-    large += "7 7";
-    const std::size_t large_end = large.size();
-    large += std::string(200000, ' ') + "REST";
+    const std::string large = large_instance();
+    const std::size_t large_end = large.rfind(" 7 7") + 4;
     struct Case {
         const char* what;
         std::string text;
@@ -339,35 +343,121 @@ TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
         close(in);
     }
     if (unplayed > 0) {
-        GTEST_SKIP() << unplayed << " rows with failing reads did not run: "
-                     << testing_support::no_preload;
+        GTEST_SKIP() << unplayed
+                     << " rows with failing reads did not run: " << testing_support::no_preload;
     }
 }
 
-TEST(GrpdistStreams, AKeyboardBreakLeavesTheFileWhereItsOwnReadsWould) {
+TEST(GrpdistStreams, SignalsLeaveTheFileWhereItsOwnReadsWould) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
     }
-    // grpdist has read what it needs and hangs in writing the answer, as
-    // it does on a full pipe, when the break comes.
-    const std::string text = "5 0 4 4" + std::string(100000, ' ') + "REST";
+    // A signal comes as the first block of the file is read, as a later
+    // one is, or while the answer's write hangs as on a full pipe. The
+    // keyboard break ends grpdist with 255, the others as themselves; in
+    // each case the file must stand where 128-byte reads would leave it.
+    const std::string text = large_instance();
+    const std::size_t end = text.rfind(" 7 7") + 4;
+    struct Moment {
+        const char* what;
+        std::string library;
+        std::vector<std::string> env; // told: the descriptor that says the moment has come
+        std::size_t offset;
+    };
+    const Moment moments[] = {
+        {"the first block", FAILING_READ_LIBRARY, {"STALLED_READ_AT=0", "STALLED_READ_TOLD="}, 0},
+        {"the second block",
+         FAILING_READ_LIBRARY,
+         {"STALLED_READ_AT=65536", "STALLED_READ_TOLD="},
+         65536},
+        {"the answer",
+         STALLED_WRITE_LIBRARY,
+         {"STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG="},
+         piece_end(0, end, text.size())},
+    };
+    const std::pair<int, int> signals[] = {
+        {SIGINT, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, 128 + SIGQUIT}};
+    for (const Moment& m : moments) {
+        for (const auto& [signal, status] : signals) {
+            Pipe told;
+            const int in = open_at(text, 0);
+            std::vector<std::string> env = m.env;
+            env.back() += std::to_string(told.write);
+            testing_support::Child child{
+                .program = GRPDIST, .in = in, .env = testing_support::preloading(m.library, env)};
+            // The descriptor is handed on as it is, under its own number.
+            ASSERT_EQ(fcntl(told.write, F_SETFD, 0), 0);
+            const pid_t pid = testing_support::start(child);
+            close(told.write);
+            char byte = 0;
+            ASSERT_EQ(read(told.read, &byte, 1), 1) << m.what;
+            kill(pid, signal);
+            EXPECT_EQ(status_of(pid), status) << m.what << ", signal " << signal;
+            EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(m.offset))
+                << m.what << ", signal " << signal;
+            close(in);
+            close(told.read);
+        }
+    }
+}
+
+TEST(GrpdistStreams, AnOffsetMovedByAnotherReaderIsLeftAlone) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
+    // Another process that shares the open file moves its offset while
+    // grpdist reads ahead; putting the offset back would move it under
+    // that process.
+    const std::string text = large_instance();
     Pipe told;
     const int in = open_at(text, 0);
+    Pipe out;
     testing_support::Child child{
         .program = GRPDIST,
         .in = in,
+        .out = out.write,
         .env = testing_support::preloading(
-            STALLED_WRITE_LIBRARY,
-            {"STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG=" + std::to_string(told.write)})};
-    // The descriptor is handed on as it is, under its own number.
+            FAILING_READ_LIBRARY,
+            {"STALLED_READ_AT=65536", "STALLED_READ_TOLD=" + std::to_string(told.write)})};
     ASSERT_EQ(fcntl(told.write, F_SETFD, 0), 0);
     const pid_t pid = testing_support::start(child);
     close(told.write);
+    close(out.write);
     char byte = 0;
     ASSERT_EQ(read(told.read, &byte, 1), 1);
-    kill(pid, SIGINT);
-    EXPECT_EQ(status_of(pid), 255);
-    EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(piece_end(0, 7, text.size())));
+    ASSERT_EQ(lseek(in, 200000, SEEK_SET), 200000);
+    EXPECT_EQ(drain(out.read), "0\r\n");
+    EXPECT_EQ(status_of(pid), 0);
+    EXPECT_EQ(lseek(in, 0, SEEK_CUR), 200000);
     close(in);
     close(told.read);
+}
+
+TEST(GrpdistStreams, InputAndOutputOneOpenFile) {
+    // grpdist <>file >&0: the answer goes where 128-byte reads left the
+    // file, right after what they consumed, or with O_APPEND at its end.
+    std::string text = "5 3\r\n2 1 2\r\n2 2 3\r\n2 3 4\r\n1 4\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        text += std::to_string(i) + "\n";
+    }
+    struct Case {
+        int flags;
+        std::string after;
+        std::size_t offset;
+    };
+    const Case all[] = {
+        {O_RDWR, text.substr(0, 128) + "2\r\n" + text.substr(131), 131},
+        {O_RDWR | O_APPEND, text + "2\r\n", text.size() + 3},
+    };
+    for (const Case& c : all) {
+        const int fd = open_input(text, c.flags);
+        EXPECT_EQ(status_of(testing_support::start({.program = GRPDIST, .in = fd, .out = fd})), 0)
+            << c.flags;
+        EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << c.flags;
+        std::string after(text.size() + 3, '\0');
+        const ssize_t got = pread(fd, after.data(), after.size(), 0);
+        after.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        EXPECT_TRUE(after == c.after) << c.flags << ": the file differs";
+        close(fd);
+    }
 }

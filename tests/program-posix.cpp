@@ -93,8 +93,10 @@ pid_t start(const Child& child) {
         if (child.ignore_interrupts) {
             (void)signal(SIGINT, SIG_IGN);
         }
-        for (const auto& [resource, value] : {std::pair{RLIMIT_FSIZE, child.file_size_limit},
-                                             std::pair{RLIMIT_DATA, child.data_limit}}) {
+        // No core files from the signals that tests send.
+        for (const auto& [resource, value] :
+             {std::pair{RLIMIT_FSIZE, child.file_size_limit},
+              std::pair{RLIMIT_DATA, child.data_limit}, std::pair{RLIMIT_CORE, 0L}}) {
             const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
             if (value >= 0 && setrlimit(resource, &limit) != 0) {
                 _exit(127);
