@@ -39,6 +39,7 @@ void operator delete(void* p, std::size_t /*size*/) noexcept {
 TEST(Memory, RefusedAllocationIsReported) {
     // The run ends the process where memory runs out, as no exception can
     // be relied on then.
+    // NOLINTNEXTLINE(clang-analyzer-unix.Malloc): gtest's own matcher, which it frees
     EXPECT_EXIT(
         {
             refuse = true;
