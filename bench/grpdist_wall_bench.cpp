@@ -2,12 +2,13 @@
 // the four small ones of bench/grpdist-instructions (empty, a chain of 100
 // groups, every 7th group full, every group full) and two large ones of one
 // group (11.7 MB and 101 MB). Standard input is redirected from the file,
-// and for the large inputs also fed through a pipe by cat. Each is measured
-// against the floor process (reads the input in 128-byte reads, writes a
-// line) and a plain peer (reads 64 KB blocks with fread, parses by hand,
-// answers by breadth-first search). Each process is started directly, with
-// no shell in between, 100 times on a small input and 30 on a large one,
-// the runs of all programs interleaved at random. After Google Benchmark's own table it
+// and also fed through a pipe by cat. Each is measured against the floor
+// process (reads the input in 128-byte reads, writes a line), a plain peer
+// (reads 64 KB blocks with fread, parses by hand, answers by breadth-first
+// search) and cat in grpdist's place, which only copies its input to
+// /dev/null. Each process is started directly, with no shell in between,
+// 100 times on a small input and 30 on a large one, the runs of all
+// programs interleaved at random. After Google Benchmark's own table it
 // prints, for each input and way in, the medians and grpdist's time as a
 // share of each other's.
 // Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
@@ -43,7 +44,7 @@ struct Program {
 struct Input {
     std::string name;
     std::filesystem::path file;
-    bool large; // also fed through a pipe
+    bool large; // run fewer times
     std::string answer;
 };
 
@@ -185,7 +186,7 @@ void check_answers(const std::vector<Program>& programs, const std::vector<Input
             close(out);
             std::ifstream text(answer, std::ios::binary);
             const std::string got((std::istreambuf_iterator<char>(text)), {});
-            if (program.name != "floor" && got != input.answer) {
+            if (program.name != "floor" && program.name != "cat" && got != input.answer) {
                 throw std::runtime_error(program.name + " answers " + input.name + " wrongly");
             }
         }
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Program> programs = {
-        {"grpdist", {argv[1]}}, {"floor", {argv[2]}}, {"peer", {argv[3]}}};
+        {"grpdist", {argv[1]}}, {"floor", {argv[2]}}, {"peer", {argv[3]}}, {"cat", {"/bin/cat"}}};
     for (int i = 4; i < argc; ++i) {
         const std::string named = argv[i];
         const auto equals = named.find('=');
@@ -238,9 +239,6 @@ int main(int argc, char** argv) {
 
     for (const auto& input : inputs) {
         for (bool piped : {false, true}) {
-            if (piped && !input.large) {
-                continue;
-            }
             for (const auto& program : programs) {
                 const std::string name = key(input, piped, program);
                 benchmark::RegisterBenchmark(name.c_str(),
@@ -266,9 +264,6 @@ int main(int argc, char** argv) {
     std::printf("\nmedians, and grpdist's time as a share of each other's\n");
     for (const auto& input : inputs) {
         for (bool piped : {false, true}) {
-            if (piped && !input.large) {
-                continue;
-            }
             const double ours = median(times[key(input, piped, programs[0])]);
             std::printf("%-24s grpdist %8.2f ms",
                         (input.name + (piped ? " through a pipe" : " from a file")).c_str(),

@@ -1,0 +1,96 @@
+// A pipe, on Linux: tee(2) copies what it holds into a private pipe of
+// ours without taking it, and splice(2) to /dev/null takes off what has
+// been served.
+#include "input-posix.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace grpdist::input {
+
+namespace {
+
+int copies[2] = {-1, -1}; // the private pipe: read end, write end
+int sink = -1;            // /dev/null
+
+// `fd` as a descriptor of our own: close-on-exec, and never in the place of
+// a closed standard stream (0, 1 or 2), which would then write into it.
+int own(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) {
+        return fd;
+    }
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    (void)close(fd);
+    return moved;
+}
+
+bool prepare() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    copies[0] = own(ends[0]);
+    copies[1] = own(ends[1]);
+    sink = own(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    return copies[0] >= 0 && copies[1] >= 0 && sink >= 0;
+}
+
+long peek(unsigned char* data, std::size_t size) {
+    ssize_t got = 0;
+    for (;;) {
+        got = tee(STDIN_FILENO, copies[1], size, 0);
+        if (got >= 0) {
+            break;
+        }
+        if (errno == EAGAIN && wait_for(STDIN_FILENO, POLLIN)) {
+            continue;
+        }
+        if (errno != EINTR) {
+            return -errno;
+        }
+    }
+    // The copy is read out whole, so that the private pipe is empty for the
+    // next.
+    for (ssize_t have = 0; have < got;) {
+        const ssize_t moved = ::read(copies[0], data + have, static_cast<std::size_t>(got - have));
+        if (moved > 0) {
+            have += moved;
+        } else if (moved == 0 || errno != EINTR) {
+            return moved == 0 ? -EIO : -errno;
+        }
+    }
+    return static_cast<long>(got);
+}
+
+long take(std::size_t size) {
+    for (;;) {
+        const ssize_t got = splice(STDIN_FILENO, nullptr, sink, nullptr, size, 0);
+        if (got >= 0 || errno != EINTR) {
+            return got >= 0 ? static_cast<long>(got) : -errno;
+        }
+    }
+}
+
+constexpr Peekable stream{prepare, peek, take};
+
+} // namespace
+
+bool pipe(Reader& reader, const struct stat& st) {
+    // A pipe in packet mode returns one write per read, which a copy of its
+    // bytes could not tell apart.
+    if (!S_ISFIFO(st.st_mode)) {
+        return false;
+    }
+    const int flags = fcntl(STDIN_FILENO, F_GETFL);
+    if (flags < 0 || (flags & O_DIRECT) != 0) {
+        return false;
+    }
+    reader = peeking(stream);
+    return true;
+}
+
+} // namespace grpdist::input

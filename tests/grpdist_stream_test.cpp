@@ -1,0 +1,239 @@
+// What grpdist takes off a pipe or a socket: `producer | { grpdist; cat; }`
+// hands cat the rest, which must be what the solver's own 128-byte reads
+// would have left, however grpdist reads and however it ends.
+#include "child.h"
+#include "preload.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::drain;
+using testing_support::status_of;
+
+constexpr std::size_t piece = 128;
+
+// An instance of one group of sevens, answered 0, whose last number ends
+// with the byte at `end`; padded with spaces after the group's count.
+std::string instance_ending_at(std::size_t end) {
+    const std::size_t values = (end - 16) / 2;
+    std::string head = "5 1 " + std::to_string(values) + " ";
+    std::string body;
+    for (std::size_t i = 0; i < values; ++i) {
+        body += "7 ";
+    }
+    body += "7 7";
+    return head + std::string(end - head.size() - body.size(), ' ') + body;
+}
+
+// Two ends of a pipe or of a stream socket: the test writes into `write`,
+// grpdist reads `read`, and so does the test after it.
+struct Channel {
+    int read = -1;
+    int write = -1;
+    explicit Channel(bool socket) {
+        int ends[2] = {-1, -1};
+        if (socket) {
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+            const int room = 1 << 20;
+            (void)setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+        } else {
+            EXPECT_TRUE(testing_support::make_pipe(ends));
+#ifdef F_SETPIPE_SZ
+            (void)fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+#endif
+        }
+        read = ends[0];
+        write = ends[1];
+    }
+};
+
+// Writes `text` into the channel: at once as far as it takes it, and the
+// rest from a thread, which `feeding` is then. Returns whether it all went
+// in at once, so that every read of it comes back whole.
+bool feed(const Channel& c, const std::string& text, std::thread& feeding) {
+    EXPECT_EQ(fcntl(c.write, F_SETFL, O_NONBLOCK), 0);
+    std::size_t at = 0;
+    for (ssize_t wrote = 0; at < text.size(); at += static_cast<std::size_t>(wrote)) {
+        wrote = write(c.write, text.data() + at, text.size() - at);
+        if (wrote <= 0) {
+            break;
+        }
+    }
+    EXPECT_EQ(fcntl(c.write, F_SETFL, 0), 0);
+    if (at < text.size()) {
+        feeding = std::thread([&c, &text, at] {
+            for (std::size_t from = at; from < text.size();) {
+                const ssize_t wrote = write(c.write, text.data() + from, text.size() - from);
+                if (wrote <= 0) {
+                    return;
+                }
+                from += static_cast<std::size_t>(wrote);
+            }
+        });
+    }
+    return at == text.size();
+}
+
+pid_t start(int in, int out, std::vector<std::string> env = {}) {
+    return testing_support::start(
+        {.program = GRPDIST, .in = in, .out = out, .env = std::move(env)});
+}
+
+} // namespace
+
+TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
+    // Inputs that end before, at and after the 32 KB at which what was
+    // served is taken off, and the 64 KB of a copy; one with nothing after
+    // it; a malformed number and the end-of-file mark after 40 KB. Where
+    // the whole input fits into the pipe at once, every read comes back
+    // whole and what is left is known to the byte; otherwise the last
+    // piece may have been short, and the rest starts within 128 bytes
+    // after the solver's last byte.
+    const std::string trailing = std::string(100000, ' ') + "REST";
+    const std::string error = "Runtime error 106 at 0001:00C5.\r\n";
+    struct Case {
+        std::string what;
+        std::string text;
+        std::size_t needed; // the last byte that the solver reads
+        int status;
+        std::string output;
+    };
+    std::vector<Case> all;
+    for (const std::size_t end :
+         {std::size_t{20000}, std::size_t{32767}, std::size_t{32768}, std::size_t{40000},
+          std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+        all.push_back({"ends at " + std::to_string(end), instance_ending_at(end) + trailing, end, 0,
+                       "0\r\n"});
+    }
+    all.push_back({"nothing after it", instance_ending_at(70000), 69999, 0, "0\r\n"});
+    // A value in the group becomes "x", or the mark, which the solver reads
+    // up to and no further.
+    std::string malformed = instance_ending_at(40000);
+    const std::size_t value = malformed.find('7', 30000);
+    malformed[value] = 'x';
+    all.push_back({"a malformed number", malformed + trailing, value + 1, 106, error});
+    std::string marked = instance_ending_at(40000);
+    marked[value] = '\x1a';
+    all.push_back({"the end-of-file mark", marked + trailing, value, 0, "0\r\n"});
+
+    for (const bool socket : {false, true}) {
+        for (const Case& c : all) {
+            const std::string what = c.what + (socket ? " on a socket" : " through a pipe");
+            Channel channel(socket);
+            std::thread feeding;
+            const bool whole = feed(channel, c.text, feeding);
+            int out[2];
+            ASSERT_TRUE(testing_support::make_pipe(out));
+            const pid_t pid = start(channel.read, out[1]);
+            close(out[1]);
+            // The input ends when all of it has gone in (the rest waits
+            // in the channel for the test to read).
+            if (feeding.joinable()) {
+                feeding.join();
+            }
+            close(channel.write);
+            EXPECT_EQ(drain(out[0]), c.output) << what;
+            EXPECT_EQ(status_of(pid), c.status) << what;
+            const std::size_t taken = c.text.size() - drain(channel.read).size();
+            const std::size_t least = std::min(c.needed + 1, c.text.size());
+            if (whole) {
+                EXPECT_EQ(taken, std::min((c.needed / piece + 1) * piece, c.text.size())) << what;
+            } else {
+                EXPECT_GE(taken, least) << what;
+                EXPECT_LT(taken, least + piece) << what;
+            }
+        }
+    }
+}
+
+TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
+    // The writer gives a few bytes at a time and waits between them; each
+    // piece must come back as soon as it is written, and the rest be left.
+    const std::string text = instance_ending_at(3000) + std::string(10000, ' ') + "REST";
+    for (const bool socket : {false, true}) {
+        Channel channel(socket);
+        int out[2];
+        ASSERT_TRUE(testing_support::make_pipe(out));
+        const pid_t pid = start(channel.read, out[1]);
+        close(out[1]);
+        for (std::size_t at = 0; at < text.size(); at += 100) {
+            (void)write(channel.write, text.data() + at,
+                        std::min<std::size_t>(100, text.size() - at));
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        close(channel.write);
+        EXPECT_EQ(drain(out[0]), "0\r\n");
+        EXPECT_EQ(status_of(pid), 0);
+        const std::size_t taken = text.size() - drain(channel.read).size();
+        EXPECT_GE(taken, 3001U) << socket;
+        EXPECT_LT(taken, 3001U + piece) << socket;
+    }
+}
+
+TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
+    // A keyboard break or SIGTERM comes while grpdist waits for more of the
+    // input, or while the answer's write hangs as on a full pipe: all it
+    // was served it must have taken off, and nothing more.
+    const std::string start_of = instance_ending_at(100000).substr(0, 60000);
+    const std::string rest = std::string(2000, ' ') + "REST";
+    const std::pair<int, int> signals[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}};
+    for (const bool socket : {false, true}) {
+        for (const auto& [signal, status] : signals) {
+            // Waiting: everything written so far has been read, and taken
+            // off, as a writer that waits for its reader needs.
+            Channel channel(socket);
+            std::thread feeding;
+            ASSERT_TRUE(feed(channel, start_of, feeding));
+            const pid_t pid = start(channel.read, -1);
+            int waiting = 1;
+            for (int i = 0; i < 500 && waiting > 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ASSERT_EQ(ioctl(channel.read, FIONREAD, &waiting), 0);
+            }
+            EXPECT_EQ(waiting, 0) << socket;
+            kill(pid, signal);
+            EXPECT_EQ(status_of(pid), status) << socket << " " << signal;
+            ASSERT_EQ(write(channel.write, rest.data(), rest.size()),
+                      static_cast<ssize_t>(rest.size()));
+            close(channel.write);
+            EXPECT_EQ(drain(channel.read), rest) << "waiting, " << socket << " " << signal;
+        }
+        if (!testing_support::can_preload) {
+            continue;
+        }
+        for (const auto& [signal, status] : signals) {
+            // Writing the answer, the whole input in the pipe.
+            const std::string text = instance_ending_at(100000) + rest;
+            Channel channel(socket);
+            std::thread feeding;
+            ASSERT_TRUE(feed(channel, text, feeding));
+            int told[2];
+            ASSERT_TRUE(testing_support::make_pipe(told));
+            ASSERT_EQ(fcntl(told[1], F_SETFD, 0), 0);
+            const pid_t pid = start(
+                channel.read, 1,
+                testing_support::preloading(
+                    STALLED_WRITE_LIBRARY,
+                    {"STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG=" + std::to_string(told[1])}));
+            close(told[1]);
+            char byte = 0;
+            ASSERT_EQ(read(told[0], &byte, 1), 1);
+            kill(pid, signal);
+            EXPECT_EQ(status_of(pid), status) << socket << " " << signal;
+            close(told[0]);
+            close(channel.write);
+            EXPECT_EQ(drain(channel.read), text.substr((100000 / piece + 1) * piece))
+                << "writing, " << socket << " " << signal;
+        }
+    }
+}
