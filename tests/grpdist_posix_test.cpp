@@ -3,6 +3,7 @@
 // stalls, streams in non-blocking mode, a keyboard break.
 #include "cases.h"
 #include "child.h"
+#include "offsets.h"
 #include "preload.h"
 #include "program.h"
 
@@ -255,27 +256,8 @@ TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
 
 namespace {
 
-// The solver reads 128 bytes at a time, and whoever started it may read on
-// from where it stopped ({ grpdist; cat; } < file). These say where such
-// reads from `start` are once the byte at offset `needed` has been read,
-// and where the one that meets a bad byte at `bad` begins.
-constexpr std::size_t piece = 128;
-std::size_t piece_end(std::size_t start, std::size_t needed, std::size_t size) {
-    return std::min(start + ((needed - start) / piece + 1) * piece, size);
-}
-std::size_t piece_start(std::size_t start, std::size_t bad) {
-    return start + (bad - start) / piece * piece;
-}
-
-// One group of 40000 values over two blocks of reading ahead, then more
-// text; the instance ends after the last " 7 7".
-std::string large_instance() {
-    std::string text = "5 1 40000 ";
-    for (int i = 0; i < 40000; ++i) {
-        text += "7 ";
-    }
-    return text + "7 7" + std::string(200000, ' ') + "REST";
-}
+using offsets::large_instance;
+using offsets::piece_end;
 
 // A file with `text` in it, open for reading at `start`.
 int open_at(const std::string& text, std::size_t start) {
@@ -288,42 +270,9 @@ int open_at(const std::string& text, std::size_t start) {
 
 TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
     // Whatever grpdist does to read a file faster, it must leave the file
-    // offset where its reads of 128 bytes end: after the separator that
-    // ends its last number, rounded up to a whole piece, or at the end of
-    // the file; for a read that fails, where that read begins.
-    const std::string rest = std::string(300, ' ') + "REST";
-    const std::string answer = "0\r\n";
-    const std::string large = large_instance();
-    const std::size_t large_end = large.rfind(" 7 7") + 4;
-    struct Case {
-        const char* what;
-        std::string text;
-        std::size_t start;  // where standard input stands when grpdist starts
-        std::size_t offset; // where it must stand when grpdist has ended
-        int status;
-        std::string output;
-        long bad_from; // where reads fail (EIO), or -1
-    };
-    const Case all[] = {
-        {"ends before a piece ends", "5 0 4 4" + rest, 0, piece_end(0, 7, 311), 0, answer, -1},
-        {"last number ends with a piece", std::string(121, ' ') + "5 0 4 4" + rest, 0,
-         piece_end(0, 128, 432), 0, answer, -1},
-        {"ends in the second piece", std::string(125, ' ') + "5 0 4 4" + rest, 0,
-         piece_end(0, 132, 436), 0, answer, -1},
-        {"file ends first", "5 0 4 4", 0, 7, 0, answer, -1},
-        {"input already read into", "xxxxx5 0 4 4" + rest, 5, piece_end(5, 12, 316), 0, answer, -1},
-        {"a malformed number", "5 1 3 1 2 " + std::string(190, ' ') + "x" + rest, 0,
-         piece_end(0, 201, 505), 106, "Runtime error 106 at 0001:00C5.\r\n", -1},
-        {"many blocks", large, 0, piece_end(0, large_end, large.size()), 0, answer, -1},
-        {"a bad region after the instance", large, 0, piece_end(0, large_end, large.size()), 0,
-         answer, 100000},
-        {"a bad region inside the instance", large, 0, piece_start(0, 70000), 5,
-         "Runtime error 005 at 0001:00C5.\r\n", 70000},
-        {"a short file whose end cannot be read", "5 1 2 1", 0, 7, 5,
-         "Runtime error 005 at 0001:00C5.\r\n", 7},
-    };
+    // offset where its reads of 128 bytes end.
     int unplayed = 0;
-    for (const Case& c : all) {
+    for (const offsets::Case& c : offsets::cases()) {
         if (c.bad_from >= 0 && !testing_support::can_preload) {
             ++unplayed;
             continue;

@@ -1,8 +1,11 @@
 // grpdist on Windows pipes: the writer's end closing is the end of input,
-// and a reader gone is a failed write; and a Ctrl-C on its console.
+// and a reader gone is a failed write; a file on disk left where 128-byte
+// reads would have left it; and a Ctrl-C on its console.
+#include "offsets.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include <windows.h>
@@ -89,6 +92,65 @@ TEST(GrpdistPipes, ClosedWriterEndsTheInput) {
 
 TEST(GrpdistPipes, ReaderGoneIsAFailedWrite) {
     EXPECT_EQ(grpdist("5 0 4 4", true).status, static_cast<DWORD>(ERROR_NO_DATA));
+}
+
+TEST(GrpdistFiles, LeavesAFileWhereItsOwnReadsWould) {
+    // The shared rows: grpdist reads the file on its standard input, a
+    // handle that this process shares, and leaves its pointer; the rows
+    // with failing reads need a library that only POSIX systems preload.
+    char folder[MAX_PATH];
+    char name[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof folder, folder), 0U);
+    int unplayed = 0;
+    for (const offsets::Case& c : offsets::cases()) {
+        if (c.bad_from >= 0) {
+            ++unplayed;
+            continue;
+        }
+        ASSERT_NE(GetTempFileNameA(folder, "gd", 0, name), 0U);
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        ASSERT_TRUE(
+            WriteFile(file, c.text.data(), static_cast<DWORD>(c.text.size()), &wrote, nullptr));
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(c.start);
+        ASSERT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN));
+        Pipe out(false);
+        STARTUPINFOA start{};
+        start.cb = sizeof start;
+        start.dwFlags = STARTF_USESTDHANDLES;
+        start.hStdInput = file;
+        start.hStdOutput = out.write;
+        start.hStdError = out.write;
+        PROCESS_INFORMATION child{};
+        std::string line = "\"" GRPDIST "\"";
+        ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &start, &child));
+        CloseHandle(out.write);
+        std::string output;
+        char buffer[256];
+        DWORD got = 0;
+        while (ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            output.append(buffer, got);
+        }
+        CloseHandle(out.read);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        DWORD status = 0;
+        GetExitCodeProcess(child.hProcess, &status);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+        EXPECT_EQ(output, c.output) << c.what;
+        EXPECT_EQ(status, static_cast<DWORD>(c.status)) << c.what;
+        LARGE_INTEGER now{};
+        ASSERT_TRUE(SetFilePointerEx(file, LARGE_INTEGER{}, &now, FILE_CURRENT));
+        EXPECT_EQ(now.QuadPart, static_cast<LONGLONG>(c.offset)) << c.what;
+        CloseHandle(file);
+        DeleteFileA(name);
+    }
+    std::printf("%d rows with failing reads are for the POSIX runner\n", unplayed);
 }
 
 namespace {

@@ -1,0 +1,73 @@
+// Where grpdist must leave a regular file on standard input: where its
+// reads of 128 bytes would have, however it reads the file. The cases are
+// shared by the POSIX and the Windows runners.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace offsets {
+
+// The solver reads 128 bytes at a time, and whoever started it may read on
+// from where it stopped ({ grpdist; cat; } < file). These say where such
+// reads from `start` are once the byte at offset `needed` has been read,
+// and where the one that meets a bad byte at `bad` begins.
+constexpr std::size_t piece = 128;
+inline std::size_t piece_end(std::size_t start, std::size_t needed, std::size_t size) {
+    return std::min(start + ((needed - start) / piece + 1) * piece, size);
+}
+inline std::size_t piece_start(std::size_t start, std::size_t bad) {
+    return start + (bad - start) / piece * piece;
+}
+
+// One group of 40000 values over two blocks of reading ahead, then more
+// text; the instance ends after the last " 7 7".
+inline std::string large_instance() {
+    std::string text = "5 1 40000 ";
+    for (int i = 0; i < 40000; ++i) {
+        text += "7 ";
+    }
+    return text + "7 7" + std::string(200000, ' ') + "REST";
+}
+
+struct Case {
+    const char* what;
+    std::string text;
+    std::size_t start;  // where standard input stands when grpdist starts
+    std::size_t offset; // where it must stand when grpdist has ended
+    int status;
+    std::string output;
+    long bad_from; // where reads fail (EIO), or -1; only a POSIX runner can
+};
+
+// After the separator that ends the last number, rounded up to a whole
+// piece, or at the end of the file; for a read that fails, where that
+// read begins.
+inline std::vector<Case> cases() {
+    const std::string rest = std::string(300, ' ') + "REST";
+    const std::string answer = "0\r\n";
+    const std::string large = large_instance();
+    const std::size_t large_end = large.rfind(" 7 7") + 4;
+    return {
+        {"ends before a piece ends", "5 0 4 4" + rest, 0, piece_end(0, 7, 311), 0, answer, -1},
+        {"last number ends with a piece", std::string(121, ' ') + "5 0 4 4" + rest, 0,
+         piece_end(0, 128, 432), 0, answer, -1},
+        {"ends in the second piece", std::string(125, ' ') + "5 0 4 4" + rest, 0,
+         piece_end(0, 132, 436), 0, answer, -1},
+        {"file ends first", "5 0 4 4", 0, 7, 0, answer, -1},
+        {"input already read into", "xxxxx5 0 4 4" + rest, 5, piece_end(5, 12, 316), 0, answer, -1},
+        {"a malformed number", "5 1 3 1 2 " + std::string(190, ' ') + "x" + rest, 0,
+         piece_end(0, 201, 505), 106, "Runtime error 106 at 0001:00C5.\r\n", -1},
+        {"many blocks", large, 0, piece_end(0, large_end, large.size()), 0, answer, -1},
+        {"a bad region after the instance", large, 0, piece_end(0, large_end, large.size()), 0,
+         answer, 100000},
+        {"a bad region inside the instance", large, 0, piece_start(0, 70000), 5,
+         "Runtime error 005 at 0001:00C5.\r\n", 70000},
+        {"a short file whose end cannot be read", "5 1 2 1", 0, 7, 5,
+         "Runtime error 005 at 0001:00C5.\r\n", 7},
+    };
+}
+
+} // namespace offsets
