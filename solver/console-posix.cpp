@@ -121,21 +121,24 @@ void handle(int signal, void (*handler)(int)) {
 constexpr int ending[] = {SIGHUP,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
                           SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
 
+// Whether the reader has begun to read ahead.
+bool ahead = false;
+
 } // namespace
 
 void input::reading_ahead() {
-    static bool done = false;
-    if (done) {
+    if (ahead) {
         return;
     }
-    done = true;
+    ahead = true;
     for (const int signal : ending) {
         sigaddset(&caught, signal);
     }
     for (const int signal : ending) {
         handle(signal, ended_by);
     }
-    // Again, so that no handler runs inside another.
+    // (Again, where it was handled already: no handler may run inside
+    // another.)
     handle(SIGINT, keyboard_break);
     // Every other end of the program returns from main.
     (void)std::atexit(at_exit);
@@ -149,11 +152,13 @@ Console system_console() {
     (void)std::signal(SIGXFSZ, SIG_IGN);
     sigemptyset(&input::caught);
     sigaddset(&input::caught, SIGINT);
-    handle(SIGINT, keyboard_break);
     struct stat st {};
     if (fstat(STDIN_FILENO, &st) != 0 ||
         (!input::file(reader, st) && !input::pipe(reader, st) && !input::socket(reader, st))) {
         reader = input::plain();
+    }
+    if (!ahead) {
+        handle(SIGINT, keyboard_break);
     }
 
     bool device = fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);
