@@ -1,7 +1,7 @@
 // The scan of group values with AVX2 and the bit instructions that came
 // with it: two vectors of 32 bytes make a window. This file alone is
 // compiled for those instructions, and only CPUs that have them run it.
-#include "scan-windows.h"
+#include "scan-64-bytes.h"
 #include "scans-x86_64.h"
 
 #include <immintrin.h>
@@ -59,7 +59,7 @@ struct Avx2 {
 
 std::int32_t scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end,
                             unsigned char* seen, std::int32_t most) {
-    return windows::Scan<Avx2>::run(data, at, end, seen, most);
+    return blocks64::Scan<Avx2>::run(data, at, end, seen, most);
 }
 
 } // namespace grpdist

@@ -1,6 +1,6 @@
 // The scan of group values with SSE2, which every x86-64 has: four vectors
 // of 16 bytes make a window.
-#include "scan-windows.h"
+#include "scan-64-bytes.h"
 #include "scans-x86_64.h"
 
 #include <emmintrin.h>
@@ -51,7 +51,7 @@ struct Sse2 {
 
 std::int32_t scan_with_sse2(const unsigned char* data, std::size_t& at, std::size_t end,
                             unsigned char* seen, std::int32_t most) {
-    return windows::Scan<Sse2>::run(data, at, end, seen, most);
+    return blocks64::Scan<Sse2>::run(data, at, end, seen, most);
 }
 
 } // namespace grpdist

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace grpdist::windows {
+namespace grpdist::blocks64 {
 
 // Layer gives a vector type V of Layer::width bytes and, on it: zero, all
 // (every byte set), set(byte), load, store, add, sub, min (unsigned bytes),
@@ -218,4 +218,4 @@ template <typename Layer> struct Scan {
     }
 };
 
-} // namespace grpdist::windows
+} // namespace grpdist::blocks64
