@@ -23,12 +23,19 @@ constexpr int max_nodes = max_groups + 2;
 constexpr std::int32_t too_many_groups = 201;
 constexpr std::int32_t malformed_number = 106;
 
-// Where each statement that can fail stands; the run-time error line names it.
-enum class Where { counts, groups, group_size, value, ends, none_found, same, moves, close };
-constexpr std::array<const char*, 9> locations = {
-    "0001:0034", "0001:0062", "0001:0091", "0001:00C5", "0001:0118",
-    "0001:01B3", "0001:01D6", "0001:0201", "0001:0230",
-};
+// Each statement that can fail, by where it stands; the run-time error
+// line names it.
+namespace where {
+constexpr const char* counts = "0001:0034";
+constexpr const char* groups = "0001:0062";
+constexpr const char* group_size = "0001:0091";
+constexpr const char* value = "0001:00C5";
+constexpr const char* ends = "0001:0118";
+constexpr const char* none_found = "0001:01B3";
+constexpr const char* same = "0001:01D6";
+constexpr const char* moves = "0001:0201";
+constexpr const char* close = "0001:0230";
+} // namespace where
 
 const Console* console;
 const Kernels* kernels;
@@ -191,6 +198,10 @@ std::int32_t read_number() {
 
 // ---- The groups
 
+// A set of elements 0 to 255: element e is bit e mod 64 of word e div 64,
+// so that an overlap test takes four operations.
+using ElementSet = std::array<std::uint64_t, 4>;
+
 // Node g of the overlap graph is sets[g - 1]: nodes 1 to M are the groups,
 // M + 1 the start value and M + 2 the end value.
 ElementSet sets[max_nodes];
@@ -199,7 +210,9 @@ ElementSet sets[max_nodes];
 unsigned char seen[256];
 
 void add(ElementSet& set, std::int32_t value) {
-    grpdist::add(set, static_cast<std::uint32_t>(value));
+    // The low 8 bits, so -1 is 255.
+    const std::uint32_t e = static_cast<std::uint32_t>(value) & 255U;
+    set[e / 64U] |= std::uint64_t{1} << (e % 64U);
 }
 
 // Adds the elements that a scan marked to `set`, and clears the marks. Eight
@@ -379,13 +392,13 @@ void write_line(std::int32_t answer) {
 // Stops the program with the run-time error line for the pending error and
 // returns the exit status. Nothing of an answer can be waiting in the output
 // buffer here: the only errors after the answer are failures to write it.
-int halt(Where where) {
+int halt(const char* location) {
     std::int32_t code = pending;
     std::array<unsigned char, 40> line{};
     unsigned char* end = text(line.data(), "Runtime error ");
     end = decimal(end, code, 3);
     end = text(end, " at ");
-    end = text(end, locations[static_cast<std::size_t>(where)]);
+    end = text(end, location);
     end = text(end, ".\r\n");
     const auto size = static_cast<std::size_t>(end - line.data());
     std::size_t done = 0;
@@ -416,11 +429,11 @@ int run(const Console& c, const Kernels& k) {
     read_number(); // the count of elements, which nothing needs
     std::int32_t m = read_number();
     if (pending != 0) {
-        return halt(Where::counts);
+        return halt(where::counts);
     }
     if (m < 0 || m > max_groups) {
         pending = too_many_groups;
-        return halt(Where::groups);
+        return halt(where::groups);
     }
     for (int g = 0; g < m; ++g) {
         sets[g] = {};
@@ -428,16 +441,16 @@ int run(const Console& c, const Kernels& k) {
     for (int g = 0; g < m; ++g) {
         std::int32_t size = read_number();
         if (pending != 0) {
-            return halt(Where::group_size);
+            return halt(where::group_size);
         }
         if (!read_group(sets[g], size)) {
-            return halt(Where::value);
+            return halt(where::value);
         }
     }
     std::int32_t a = read_number();
     std::int32_t b = read_number();
     if (pending != 0) {
-        return halt(Where::ends);
+        return halt(where::ends);
     }
     sets[m] = {};
     add(sets[m], a);
@@ -449,22 +462,22 @@ int run(const Console& c, const Kernels& k) {
     shortest_paths(nodes);
 
     std::int32_t d = dist[m][m + 1];
-    Where where = Where::moves;
+    const char* location = where::moves;
     if (d >= INF) {
         write_line(-1);
-        where = Where::none_found;
+        location = where::none_found;
     } else if (a == b) {
         write_line(0);
-        where = Where::same;
+        location = where::same;
     } else {
         write_line(d - 2);
     }
     if (pending != 0) {
-        return halt(where);
+        return halt(location);
     }
     flush();
     if (pending != 0) {
-        return halt(Where::close);
+        return halt(where::close);
     }
     return 0;
 }

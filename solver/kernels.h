@@ -6,21 +6,11 @@
 // CPU, which has the plain program's form alone.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace grpdist {
-
-// A set of elements 0 to 255: element e is bit e mod 64 of word e div 64,
-// so that an overlap test takes four operations.
-using ElementSet = std::array<std::uint64_t, 4>;
-
-inline void add(ElementSet& set, std::uint32_t value) {
-    const std::uint32_t e = value & 255U; // the low 8 bits, so -1 is 255
-    set[e / 64U] |= std::uint64_t{1} << (e % 64U);
-}
 
 // Input bytes that a scan may read beyond the end of the data; the buffer
 // that holds them must have this many more.
