@@ -116,13 +116,14 @@ int write_suite() {
     tmp.reserve(s.size() + 2);
 
     int status = 0;
-    it = tests.begin();
-    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(suite_size); ++i, ++it) {
+    std::size_t i = 0;
+    for (it = tests.begin(); it != tests.end(); ++it, ++i) {
+        // Files are numbered from 01, in two digits.
+        const std::size_t file = i + 1;
         tmp = s;
-        tmp += static_cast<char>('0' + i / 10);
-        tmp += static_cast<char>('0' + i % 10);
-        if (const char* reason =
-                platform::write_file(tmp, texts[static_cast<std::size_t>(i - 1)])) {
+        tmp += static_cast<char>('0' + file / 10);
+        tmp += static_cast<char>('0' + file % 10);
+        if (const char* reason = platform::write_file(tmp, texts[i])) {
             report({"testgen: ", tmp.c_str(), ": ", reason, "\n"});
             status = 1;
         }

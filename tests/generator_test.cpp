@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace testgen;
 
@@ -157,4 +162,26 @@ TEST(Pool, RepeatsCostAnAttemptAndAPause) {
     EXPECT_GT(attempts, suite_size - fixed_values.size());
     EXPECT_EQ(pauses, attempts);
     EXPECT_EQ(tests.size(), suite_size);
+}
+
+TEST(Suite, OneFileForEachValueHeld) {
+    // However many values tests holds, one file each, numbered in order.
+    const auto here = std::filesystem::current_path();
+    const auto dir = std::filesystem::temp_directory_path() / "testgen-suite-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    std::filesystem::current_path(dir);
+    tests = {201, 10, 99999};
+    const int status = write_suite();
+    std::filesystem::current_path(here);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Varns.test.01", "Varns.test.02", "Varns.test.03"}));
+    std::ifstream second(dir / "Varns.test.02", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "201\r\n21\r\n");
+    std::filesystem::remove_all(dir);
 }
