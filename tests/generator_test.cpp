@@ -181,7 +181,9 @@ TEST(Suite, OneFileForEachValueHeld) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Varns.test.01", "Varns.test.02", "Varns.test.03"}));
-    std::ifstream second(dir / "Varns.test.02", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "201\r\n21\r\n");
+    {
+        std::ifstream second(dir / "Varns.test.02", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "201\r\n21\r\n");
+    }
     std::filesystem::remove_all(dir);
 }
