@@ -4,6 +4,7 @@
 #include "cases.h"
 #include "child.h"
 #include "offsets.h"
+#include "pipes.h"
 #include "preload.h"
 #include "program.h"
 

@@ -2,6 +2,7 @@
 // hands cat the rest, which must be what the solver's own 128-byte reads
 // would have left, however grpdist reads and however it ends.
 #include "child.h"
+#include "pipes.h"
 #include "preload.h"
 
 #include <gtest/gtest.h>

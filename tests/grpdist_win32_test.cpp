@@ -1,6 +1,7 @@
 // grpdist on Windows pipes: the writer's end closing is the end of input,
 // and a reader gone is a failed write; a file on disk left where 128-byte
 // reads would have left it; and a Ctrl-C on its console.
+#include "child.h"
 #include "offsets.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,9 @@ struct Run {
 };
 
 // Starts grpdist on the pipes' child ends, in this process's console.
-PROCESS_INFORMATION start_grpdist(const Pipe& in, const Pipe& out) {
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = in.read;
-    start.hStdOutput = out.write;
-    start.hStdError = out.write;
-    PROCESS_INFORMATION child{};
-    std::string line = "\"" GRPDIST "\"";
-    EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                               &start, &child));
-    return child;
+testing_support::Process start_grpdist(const Pipe& in, const Pipe& out) {
+    return testing_support::start(
+        {.program = GRPDIST, .in = in.read, .out = out.write, .err = out.write});
 }
 
 // Runs grpdist with pipes on both sides, writing `input` whole; with
@@ -48,7 +40,7 @@ PROCESS_INFORMATION start_grpdist(const Pipe& in, const Pipe& out) {
 Run grpdist(const std::string& input, bool reader_gone) {
     Pipe in(true);
     Pipe out(false);
-    PROCESS_INFORMATION child = start_grpdist(in, out);
+    const testing_support::Process child = start_grpdist(in, out);
     CloseHandle(in.read);
     CloseHandle(out.write);
     if (reader_gone) {
@@ -66,10 +58,7 @@ Run grpdist(const std::string& input, bool reader_gone) {
         }
         CloseHandle(out.read);
     }
-    WaitForSingleObject(child.hProcess, INFINITE);
-    GetExitCodeProcess(child.hProcess, &run.status);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+    run.status = static_cast<DWORD>(testing_support::status_of(child));
     return run;
 }
 
@@ -119,16 +108,8 @@ TEST(GrpdistFiles, LeavesAFileWhereItsOwnReadsWould) {
         at.QuadPart = static_cast<LONGLONG>(c.start);
         ASSERT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN));
         Pipe out(false);
-        STARTUPINFOA start{};
-        start.cb = sizeof start;
-        start.dwFlags = STARTF_USESTDHANDLES;
-        start.hStdInput = file;
-        start.hStdOutput = out.write;
-        start.hStdError = out.write;
-        PROCESS_INFORMATION child{};
-        std::string line = "\"" GRPDIST "\"";
-        ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &start, &child));
+        const testing_support::Process child = testing_support::start(
+            {.program = GRPDIST, .in = file, .out = out.write, .err = out.write});
         CloseHandle(out.write);
         std::string output;
         char buffer[256];
@@ -137,13 +118,8 @@ TEST(GrpdistFiles, LeavesAFileWhereItsOwnReadsWould) {
             output.append(buffer, got);
         }
         CloseHandle(out.read);
-        WaitForSingleObject(child.hProcess, INFINITE);
-        DWORD status = 0;
-        GetExitCodeProcess(child.hProcess, &status);
-        CloseHandle(child.hThread);
-        CloseHandle(child.hProcess);
         EXPECT_EQ(output, c.output) << c.what;
-        EXPECT_EQ(status, static_cast<DWORD>(c.status)) << c.what;
+        EXPECT_EQ(testing_support::status_of(child), c.status) << c.what;
         LARGE_INTEGER now{};
         ASSERT_TRUE(SetFilePointerEx(file, LARGE_INTEGER{}, &now, FILE_CURRENT));
         EXPECT_EQ(now.QuadPart, static_cast<LONGLONG>(c.offset)) << c.what;
@@ -172,7 +148,7 @@ TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
     ASSERT_TRUE(SetConsoleCtrlHandler(carry_on, TRUE));
     Pipe in(true);
     Pipe out(false);
-    PROCESS_INFORMATION child = start_grpdist(in, out);
+    const testing_support::Process child = start_grpdist(in, out);
     CloseHandle(out.write);
     // An event that came before grpdist has set up its handling would meet
     // Windows' own handler, which ends a process with status 0xC000013A
@@ -189,10 +165,8 @@ TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
     }
     ASSERT_EQ(waiting, 0U);
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
-    ASSERT_EQ(WaitForSingleObject(child.hProcess, 10000), WAIT_OBJECT_0);
-    DWORD status = 0;
-    GetExitCodeProcess(child.hProcess, &status);
-    EXPECT_EQ(status, 255U);
+    ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(testing_support::status_of(child), 255);
     std::string output;
     char buffer[256];
     DWORD got = 0;
@@ -200,7 +174,7 @@ TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
         output.append(buffer, got);
     }
     EXPECT_EQ(output, "");
-    for (HANDLE h : {in.read, in.write, out.read, child.hThread, child.hProcess}) {
+    for (HANDLE h : {in.read, in.write, out.read}) {
         CloseHandle(h);
     }
 }

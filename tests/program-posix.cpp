@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "child.h"
+#include "pipes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "child.h"
+
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -57,9 +59,7 @@ std::filesystem::path fresh_folder() {
     throw std::runtime_error("cannot make a temporary folder");
 }
 
-Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& input, const std::filesystem::path& dir,
-            const std::vector<std::string>& env) {
+Process start(const Child& child) {
     // The child's environment block: NAME=value strings, each ended by a
     // NUL, and one more NUL at the end.
     std::vector<std::string> inherited_strings;
@@ -75,42 +75,66 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
     }
     inherited.push_back(nullptr);
     std::string environment_block;
-    for (const auto& e : environment(env, inherited.data())) {
+    for (const auto& e : environment(child.env, inherited.data())) {
         environment_block += e;
         environment_block += '\0';
     }
     environment_block += '\0';
-    auto io = fresh_folder();
-    std::ofstream(io / "in", std::ios::binary) << input;
 
-    std::string line = quoted(program);
-    for (const auto& a : args) {
+    std::string line = quoted(child.program);
+    for (const auto& a : child.args) {
         line += " " + quoted(a);
     }
     STARTUPINFOA start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = inheritable(io / "in", GENERIC_READ, OPEN_EXISTING);
-    start.hStdOutput = inheritable(io / "out", GENERIC_WRITE, CREATE_ALWAYS);
-    start.hStdError = inheritable(io / "err", GENERIC_WRITE, CREATE_ALWAYS);
-    PROCESS_INFORMATION child{};
-    std::string folder = dir.string();
-    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0,
-                                  environment_block.data(), folder.c_str(), &start, &child);
-    CloseHandle(start.hStdInput);
-    CloseHandle(start.hStdOutput);
-    CloseHandle(start.hStdError);
-    if (!started) {
-        throw std::runtime_error("cannot run " + program);
+    start.hStdInput = child.in != nullptr ? child.in : GetStdHandle(STD_INPUT_HANDLE);
+    start.hStdOutput = child.out != nullptr ? child.out : GetStdHandle(STD_OUTPUT_HANDLE);
+    start.hStdError = child.err != nullptr ? child.err : GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION started{};
+    std::string folder = child.dir.string();
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, environment_block.data(),
+                        folder.empty() ? nullptr : folder.c_str(), &start, &started)) {
+        throw std::runtime_error("cannot start " + child.program);
     }
-    WaitForSingleObject(child.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(child.hProcess, &status);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+    CloseHandle(started.hThread);
+    return started.hProcess;
+}
 
+int status_of(Process process) {
+    WaitForSingleObject(process, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process, &status);
+    CloseHandle(process);
+    return static_cast<int>(status);
+}
+
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& input, const std::filesystem::path& dir,
+            const std::vector<std::string>& env) {
+    auto io = fresh_folder();
+    std::ofstream(io / "in", std::ios::binary) << input;
+    Child child{.program = program,
+                .args = args,
+                .in = inheritable(io / "in", GENERIC_READ, OPEN_EXISTING),
+                .out = inheritable(io / "out", GENERIC_WRITE, CREATE_ALWAYS),
+                .err = inheritable(io / "err", GENERIC_WRITE, CREATE_ALWAYS),
+                .dir = dir,
+                .env = env};
+    Process process = nullptr;
+    try {
+        process = start(child);
+    } catch (...) {
+        for (HANDLE h : {child.in, child.out, child.err}) {
+            CloseHandle(h);
+        }
+        throw;
+    }
+    for (HANDLE h : {child.in, child.out, child.err}) {
+        CloseHandle(h);
+    }
     Outcome outcome;
-    outcome.status = static_cast<int>(status);
+    outcome.status = status_of(process);
     outcome.out = read_file(io / "out");
     outcome.err = read_file(io / "err");
     std::filesystem::remove_all(io);

@@ -5,6 +5,7 @@
 #include "cases.h"
 #include "child.h"
 #include "generator_varniv.h"
+#include "pipes.h"
 #include "pool.h"
 #include "preload.h"
 #include "random.h"

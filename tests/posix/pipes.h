@@ -1,0 +1,20 @@
+// Pipes for the POSIX tests of the programs.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// A pipe whose two ends are closed in programs that the test starts, except
+// where start() hands one on: ends[0] to read, ends[1] to write.
+bool make_pipe(int (&ends)[2]);
+
+// Fills the non-blocking write end `fd` of a pipe until it takes no more;
+// returns what went in.
+std::string fill(int fd);
+
+// Everything that reaches the read end `fd` of a pipe until its writers are
+// gone; closes it.
+std::string drain(int fd);
+
+} // namespace testing_support
