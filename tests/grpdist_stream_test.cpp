@@ -44,7 +44,7 @@ struct Channel {
     explicit Channel(bool socket) {
         int ends[2] = {-1, -1};
         if (socket) {
-            EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+            EXPECT_TRUE(testing_support::make_socket_pair(ends));
             const int room = 1 << 20;
             (void)setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
         } else {

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,17 @@ bool make_pipe(int (&ends)[2]) {
     // forks under the same lock.
     const std::lock_guard<std::mutex> hold(descriptors);
     return pipe(ends) == 0 &&
+           std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
+#endif
+}
+
+bool make_socket_pair(int (&ends)[2]) {
+#ifdef SOCK_CLOEXEC
+    return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0;
+#else
+    // As for make_pipe.
+    const std::lock_guard<std::mutex> hold(descriptors);
+    return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 &&
            std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
 #endif
 }

@@ -9,6 +9,9 @@ namespace testing_support {
 // where start() hands one on: ends[0] to read, ends[1] to write.
 bool make_pipe(int (&ends)[2]);
 
+// The same for a pair of connected stream sockets.
+bool make_socket_pair(int (&ends)[2]);
+
 // Fills the non-blocking write end `fd` of a pipe until it takes no more;
 // returns what went in.
 std::string fill(int fd);
