@@ -37,33 +37,39 @@ struct Modes {
     char device;
 };
 Modes modes_for(const cases::Fault& fault) {
-    const std::string& kind = fault.kind;
-    if ((kind == "write-error" || kind == "device-write-error") && fault.code > 0) {
-        return {kind == "write-error" ? 'e' : '\0', 'E'};
-    }
-    if (kind == "critical-read") {
+    switch (fault.kind) {
+    case cases::FaultKind::none:
+        return {'f', 'n'};
+    case cases::FaultKind::read_error:
+        return {'\0', '\0'};
+    case cases::FaultKind::write_error:
+        return {fault.code > 0 ? 'e' : '\0', fault.code > 0 ? 'E' : '\0'};
+    case cases::FaultKind::device_write_error:
+        return {'\0', fault.code > 0 ? 'E' : '\0'};
+    case cases::FaultKind::critical_read:
         return {'c', '\0'};
-    }
-    if (kind == "critical-write") {
+    case cases::FaultKind::critical_write:
         return {'w', 'W'};
-    }
-    if (kind == "break") {
+    case cases::FaultKind::keyboard_break:
         return {'b', '\0'};
-    }
-    if (kind == "disk-full") {
+    case cases::FaultKind::disk_full:
         return {'s', '\0'};
     }
     return {'\0', '\0'};
 }
 
-std::vector<Run> plan() {
+// The runs, and in `unplayed` how many cases DOS cannot play.
+std::vector<Run> plan(int& unplayed) {
     std::vector<Run> runs;
     const auto all = cases::load(GRPDIST_CASES);
     for (const auto& c : all) {
         const std::string where = "line " + std::to_string(c.line);
         // With output to a device, the line is written at its end; what
         // reaches the device cannot be read back, only the status.
-        const Modes modes = c.fault.kind.empty() ? Modes{'f', 'n'} : modes_for(c.fault);
+        const Modes modes = modes_for(c.fault);
+        if (modes.file == '\0' && modes.device == '\0') {
+            ++unplayed;
+        }
         if (modes.file != '\0') {
             runs.push_back({modes.file, c.fault.code, c.input, c.status, true, c.output, where});
         }
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
     }
     const std::string verb = argv[1];
     const std::filesystem::path dir = argv[2];
-    const auto runs = plan();
+    int unplayed = 0;
+    const auto runs = plan(unplayed);
     if (runs.size() > 1000) {
         (void)std::fputs("prepare: more runs than three digits can number\n", stderr);
         return 2;
@@ -117,6 +124,7 @@ int main(int argc, char** argv) {
     for (std::string name, status; text >> name >> status;) {
         statuses[name] = std::stoi(status);
     }
+    cases::say_unplayed("DOS", unplayed);
     int failed = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& r = runs[i];

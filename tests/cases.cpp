@@ -3,6 +3,7 @@
 #include "program.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -130,13 +131,21 @@ std::vector<Case> load(const std::string& path) {
             fail(path, number, "expected INPUT [FAULT [CODE]] -> STATUS OUTPUT");
         }
         std::istringstream fault(line.substr(at, arrow - at));
-        if (fault >> c.fault.kind) {
-            static const std::string kinds[] = {
-                "read-error",     "write-error", "device-write-error", "critical-read",
-                "critical-write", "break",       "disk-full"};
-            if (std::find(std::begin(kinds), std::end(kinds), c.fault.kind) == std::end(kinds)) {
-                fail(path, number, "no such fault: " + c.fault.kind);
+        if (std::string name; fault >> name) {
+            static const std::pair<const char*, FaultKind> kinds[] = {
+                {"read-error", FaultKind::read_error},
+                {"write-error", FaultKind::write_error},
+                {"device-write-error", FaultKind::device_write_error},
+                {"critical-read", FaultKind::critical_read},
+                {"critical-write", FaultKind::critical_write},
+                {"break", FaultKind::keyboard_break},
+                {"disk-full", FaultKind::disk_full}};
+            const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                            [&](const auto& k) { return name == k.first; });
+            if (kind == std::end(kinds)) {
+                fail(path, number, "no such fault: " + name);
             }
+            c.fault.kind = kind->second;
             fault >> c.fault.code;
         }
         at = arrow;
@@ -195,6 +204,10 @@ std::string shown(const std::string& bytes) {
         }
     }
     return text + "\"";
+}
+
+void say_unplayed(const char* runner, int count) {
+    std::printf("%s: %d cases with faults that it cannot bring about\n", runner, count);
 }
 
 } // namespace cases

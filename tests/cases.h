@@ -10,19 +10,29 @@
 
 namespace cases {
 
-// What goes wrong in a case, where one does: the kinds are "read-error"
-// (the read that meets the end of the input fails with `code`),
-// "write-error" (the first write to standard output fails with `code`, or
-// for 0 moves nothing and reports nothing), "device-write-error" (the same
-// with standard output a character device), and what only DOS has:
-// "critical-read" and "critical-write" (a critical error with device code
-// `code` on the first read or write), "break" (a keyboard break at the
-// first read) and "disk-full" (the first write takes no byte). A runner
-// plays the kinds it can bring about and leaves the other cases out.
+// What goes wrong in a case, where one does. A runner switches over the
+// kind with no default, so that the compiler names every runner that a new
+// kind must reach, and says how many cases it could not play.
+enum class FaultKind {
+    none,
+    read_error,         // the read that meets the end of the input fails with `code`
+    write_error,        // the first write to standard output fails with `code`, or
+                        // for 0 moves nothing and reports nothing
+    device_write_error, // the same, with standard output a character device
+    // What only DOS has:
+    critical_read,  // a critical error with device code `code` on the first read
+    critical_write, // the same on the first write
+    keyboard_break, // a keyboard break at the first read
+    disk_full,      // the first write takes no byte
+};
+
 struct Fault {
-    std::string kind; // empty for none
+    FaultKind kind = FaultKind::none;
     long code = 0;
 };
+
+// Says, on standard output, how many cases a runner could not play.
+void say_unplayed(const char* runner, int count);
 
 struct Case {
     int line;           // where the case starts in its file

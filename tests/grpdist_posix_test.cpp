@@ -107,16 +107,28 @@ TEST(GrpdistStreams, SharedFaults) {
     }
     const auto all = cases::load(GRPDIST_CASES);
     int played = 0;
+    int unplayed = 0;
     for (const auto& c : all) {
         std::vector<std::string> env;
-        if (c.fault.kind == "read-error") {
+        switch (c.fault.kind) {
+        case cases::FaultKind::none:
+            // Played by the runners of the cases without a fault.
+            continue;
+        case cases::FaultKind::read_error:
             env = testing_support::preloading(
                 FAILING_READ_LIBRARY, {"FAILING_READ_AT=" + std::to_string(c.input.size()),
                                        "FAILING_READ_ERRNO=" + std::to_string(c.fault.code)});
-        } else if (c.fault.kind == "write-error") {
+            break;
+        case cases::FaultKind::write_error:
             env = testing_support::preloading(STALLED_WRITE_LIBRARY,
                                               {"FAILING_WRITE=" + std::to_string(c.fault.code)});
-        } else {
+            break;
+        case cases::FaultKind::device_write_error:
+        case cases::FaultKind::critical_read:
+        case cases::FaultKind::critical_write:
+        case cases::FaultKind::keyboard_break:
+        case cases::FaultKind::disk_full:
+            ++unplayed;
             continue;
         }
         ++played;
@@ -127,6 +139,7 @@ TEST(GrpdistStreams, SharedFaults) {
         EXPECT_EQ(outcome.status, c.status) << "line " << c.line;
     }
     EXPECT_GT(played, 0);
+    cases::say_unplayed("the preloaded libraries", unplayed);
 }
 
 TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
@@ -169,7 +182,7 @@ TEST(GrpdistStreams, SharedCasesThroughAPipe) {
     const auto all = cases::load(GRPDIST_CASES);
     ASSERT_FALSE(all.empty());
     for (const auto& c : all) {
-        if (!c.fault.kind.empty()) {
+        if (c.fault.kind != cases::FaultKind::none) {
             continue;
         }
         Pipe in;

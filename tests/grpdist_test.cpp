@@ -11,7 +11,7 @@ TEST(Grpdist, SharedCases) {
     ASSERT_FALSE(all.empty());
     auto dir = testing_support::fresh_folder();
     for (const auto& c : all) {
-        if (!c.fault.kind.empty()) {
+        if (c.fault.kind != cases::FaultKind::none) {
             continue;
         }
         auto outcome = testing_support::run(GRPDIST, {}, c.input, dir);

@@ -45,23 +45,35 @@ TEST(Cases, EveryReadSizeAndEveryKernelTable) {
     // are for the runners of the systems that have them.
     const auto all = cases::load(GRPDIST_CASES);
     ASSERT_FALSE(all.empty());
+    int unplayed = 0;
     for (const auto& c : all) {
         MemoryConsole console;
         console.input = c.input;
-        const std::string& kind = c.fault.kind;
-        if (kind == "read-error") {
+        bool write_fails = false;
+        switch (c.fault.kind) {
+        case cases::FaultKind::none:
+            break;
+        case cases::FaultKind::read_error:
             console.read_error = c.fault.code;
-        } else if (kind == "write-error" || kind == "device-write-error") {
-            console.write_fails = true;
+            break;
+        case cases::FaultKind::device_write_error:
+            console.device = true;
+            [[fallthrough]];
+        case cases::FaultKind::write_error:
+            write_fails = true;
             console.write_error = c.fault.code;
-            console.device = kind == "device-write-error";
-        } else if (!kind.empty()) {
+            break;
+        case cases::FaultKind::critical_read:
+        case cases::FaultKind::critical_write:
+        case cases::FaultKind::keyboard_break:
+        case cases::FaultKind::disk_full:
+            ++unplayed;
             continue;
         }
         for (std::size_t chunk : chunks) {
             for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
                 console.chunk = chunk;
-                console.write_fails = kind == "write-error" || kind == "device-write-error";
+                console.write_fails = write_fails;
                 auto got = console.solve(&kernels);
                 EXPECT_EQ(cases::shown(got.output), cases::shown(c.output))
                     << "line " << c.line << ", reads of " << chunk << ", " << kernels.name;
@@ -70,6 +82,7 @@ TEST(Cases, EveryReadSizeAndEveryKernelTable) {
             }
         }
     }
+    cases::say_unplayed("the console in memory", unplayed);
 }
 
 namespace {
