@@ -1,5 +1,5 @@
 # A Debian package of both programs and their manual pages: cpack -G DEB.
-set(CPACK_PACKAGE_NAME grpdist-testgen)
+include(${CMAKE_CURRENT_LIST_DIR}/package-common.cmake)
 set(CPACK_PACKAGE_VENDOR "grpdist-testgen developers")
 set(CPACK_PACKAGE_CONTACT "grpdist-testgen developers <maintainers@grpdist-testgen.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "digit-deletion test suites and a group-distance solver")
@@ -17,7 +17,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 
 # Debian wants a copyright file and a changelog beside every package.
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})

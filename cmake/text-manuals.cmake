@@ -1,7 +1,9 @@
 # Manual pages as plain text in CR LF lines, for the systems that have no
 # man(1): text_manual(PAGE NAME) renders PAGE (relative to the source tree)
 # into NAME in the build tree and installs it at the top of the package.
-find_program(GROFF groff REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+if(NOT GROFF)
+  message(FATAL_ERROR "groff is needed for the manuals in the zip: install groff-base")
+endif()
 function(text_manual page name)
   set(text ${CMAKE_BINARY_DIR}/${name})
   add_custom_command(OUTPUT ${text}

@@ -1,6 +1,6 @@
 # Runs grpdist's DOS tests: lays out the runs in a fresh folder, lets
 # DOSBox run them there with the DOS driver, and checks what they left.
-# cmake -DPREPARE=... -DGRPDIST=... -DDRIVER=... -DCONF=... -DWORK=... -P run-dosbox.cmake
+# cmake -DDOSBOX=... -DPREPARE=... -DGRPDIST=... -DDRIVER=... -DCONF=... -DWORK=... -P run-dosbox.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY_FILE ${GRPDIST} ${WORK}/GRPDIST.EXE)
@@ -13,7 +13,7 @@ endif()
 set(ENV{SDL_VIDEODRIVER} dummy)
 set(ENV{SDL_AUDIODRIVER} dummy)
 execute_process(
-  COMMAND dosbox -conf ${CONF} -c "mount c ${WORK}" -c "c:" -c "DRIVER.EXE" -c "exit"
+  COMMAND ${DOSBOX} -conf ${CONF} -c "mount c ${WORK}" -c "c:" -c "DRIVER.EXE" -c "exit"
   WORKING_DIRECTORY ${WORK} TIMEOUT 300
   RESULT_VARIABLE status OUTPUT_FILE ${WORK}/dosbox.log ERROR_FILE ${WORK}/dosbox.log)
 if(NOT status EQUAL 0)
