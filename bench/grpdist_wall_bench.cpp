@@ -14,6 +14,8 @@
 // Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
 // Each NAME=COMMAND (a program and its arguments, split at spaces), say an
 // earlier grpdist, is timed and compared too.
+#include "inputs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,45 +62,6 @@ std::vector<std::string> split(const std::string& text) {
         at = stop + 1;
     }
     return words;
-}
-
-// The small inputs, as bench/grpdist-instructions makes them.
-void make_small_inputs(const std::filesystem::path& work) {
-    std::string chain = "5 100";
-    std::string sevenths = "5 100\n";
-    std::string full = "5 100\n";
-    std::string all;
-    for (int e = 0; e < 256; ++e) {
-        if (e > 0) {
-            all += ' ';
-        }
-        all += std::to_string(e);
-    }
-    for (int g = 1; g <= 100; ++g) {
-        const std::string pair = "2 " + std::to_string(g) + " " + std::to_string(g + 1);
-        chain += " " + pair;
-        sevenths += (g % 7 == 0 ? "256 " + all : pair) + "\n";
-        full += "256 " + all + "\n";
-    }
-    std::ofstream(work / "empty", std::ios::binary);
-    std::ofstream(work / "chain", std::ios::binary) << chain << " 1 101\n";
-    std::ofstream(work / "sevenths", std::ios::binary) << sevenths << "1 101\n";
-    std::ofstream(work / "full", std::ios::binary) << full << "1 2\n";
-}
-
-// One group of `values` values from a fixed sequence, 0 to 999, 20 a line;
-// the start and end values 1 and 2 both lie in it, so the answer is 0.
-void make_input(const std::filesystem::path& file, long values) {
-    std::string text = "5 1 " + std::to_string(values) + "\n";
-    text.reserve(static_cast<std::size_t>(values) * 4 + 16);
-    long x = 1;
-    for (long i = 0; i < values; ++i) {
-        x = (x * 75 + 74) % 65537;
-        text += std::to_string(x % 1000);
-        text += i % 20 == 19 ? '\n' : ' ';
-    }
-    text += "1 2\n";
-    std::ofstream(file, std::ios::binary) << text;
 }
 
 pid_t spawn(std::vector<std::string> words, int in, int out) {
@@ -231,9 +194,11 @@ int main(int argc, char** argv) {
         {"empty", work / "empty", false, "0\r\n"},       {"chain", work / "chain", false, "99\r\n"},
         {"sevenths", work / "sevenths", false, "0\r\n"}, {"full", work / "full", false, "0\r\n"},
         {"11.7 MB", work / "large", true, "0\r\n"},      {"101 MB", work / "huge", true, "0\r\n"}};
-    make_small_inputs(work);
-    make_input(work / "large", 3000000);
-    make_input(work / "huge", 26000000);
+    for (const auto& input : inputs) {
+        if (!bench::write_input(input.file.filename().string(), input.file)) {
+            return 1;
+        }
+    }
     null_output = open("/dev/null", O_WRONLY | O_CLOEXEC);
     check_answers(programs, inputs, work);
 
