@@ -34,6 +34,7 @@ unsigned char copy[65536];
 std::size_t filled = 0; // bytes in copy
 std::size_t at = 0;     // bytes of copy served
 int whole_reads = 0;    // plain reads in a row that came back whole
+bool prepared = false;  // whether the stream has what copying needs
 // Bytes served and not yet taken off the stream, whether the solver is
 // served from copies, and whether it never will be again; the signal
 // handlers read and write them too.
@@ -74,12 +75,14 @@ long plain_piece(unsigned char* data, std::size_t size) {
     const long got = plain_read(data, size);
     whole_reads = got == static_cast<long>(size) ? whole_reads + 1 : 0;
     if (whole_reads >= whole_reads_first && !given_up) {
-        if (source->prepare()) {
-            reading_ahead();
-            copying = true;
-        } else {
+        // Once: a stream that holds little for a while comes back here.
+        if (!prepared && !source->prepare()) {
             given_up = true;
+            return got;
         }
+        prepared = true;
+        reading_ahead();
+        copying = true;
     }
     return got;
 }

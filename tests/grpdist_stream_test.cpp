@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include <fcntl.h>
@@ -237,4 +239,36 @@ TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
                 << "writing, " << socket << " " << signal;
         }
     }
+}
+
+TEST(GrpdistStreams, AWriterThatSpeedsUpAndSlowsDownCostsNoDescriptors) {
+    // Fast, then a little at a time, over and over: grpdist goes from its
+    // own reads to copies and back each time, and must make what copying
+    // needs once.
+    if (!std::filesystem::exists("/proc/self/fd")) {
+        GTEST_SKIP() << "this system has no /proc/PID/fd to count a process's descriptors";
+    }
+    const std::string text = instance_ending_at(100000);
+    Channel channel(false);
+    const pid_t pid = start(channel.read, -1);
+    const auto fds = std::filesystem::path("/proc") / std::to_string(pid) / "fd";
+    const auto count = [&fds] {
+        return std::distance(std::filesystem::directory_iterator(fds),
+                             std::filesystem::directory_iterator());
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto before = count();
+    std::size_t at = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (const std::size_t size : {std::size_t{4000}, std::size_t{100}, std::size_t{100}}) {
+            ASSERT_EQ(write(channel.write, text.data() + at, size), static_cast<ssize_t>(size));
+            at += size;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    const auto after = count();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(status_of(pid), 128 + SIGTERM);
+    // A private pipe and /dev/null.
+    EXPECT_EQ(after, before + 3);
 }
