@@ -167,9 +167,9 @@ std::string drain(int fd) {
     return text;
 }
 
-int status_of(pid_t pid) {
+int status_of(Process process) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) {
+    if (waitpid(process, &status, 0) != process) {
         throw std::runtime_error("cannot wait for a child");
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
