@@ -3,6 +3,8 @@
 // library's own operator new does when memory has run out: call the new
 // handler and try again, or throw std::bad_alloc where none is set. Every
 // other call is served by malloc.
+#include "allocation.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -23,17 +25,7 @@ long chosen() {
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): an allocator is made of malloc and free
 void* operator new(std::size_t size) {
-    for (;;) {
-        void* p = ++calls == chosen() ? nullptr : std::malloc(size == 0 ? 1 : size);
-        if (p != nullptr) {
-            return p;
-        }
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) {
-            throw std::bad_alloc();
-        }
-        handler();
-    }
+    return testing_support::allocate(size, [] { return ++calls == chosen(); });
 }
 void* operator new[](std::size_t size) {
     return operator new(size);

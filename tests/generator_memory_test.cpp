@@ -1,6 +1,7 @@
 // Memory that cannot be had ends the program with a message and status 1,
 // not an abort.
 // This test replaces the global allocator, so it is a program of its own.
+#include "allocation.h"
 #include "generator_varniv.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,8 @@ bool refuse = false;
 } // namespace
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): an allocator is made of malloc and free
-// As the library's own: where no memory is had, the new handler is called
-// and the allocation tried again, or bad_alloc thrown where there is none.
 void* operator new(std::size_t size) {
-    for (;;) {
-        void* p = refuse ? nullptr : std::malloc(size == 0 ? 1 : size);
-        if (p != nullptr) {
-            return p;
-        }
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) {
-            throw std::bad_alloc();
-        }
-        handler();
-    }
+    return testing_support::allocate(size, [] { return refuse; });
 }
 void operator delete(void* p) noexcept {
     std::free(p);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include <fcntl.h>
@@ -37,6 +38,33 @@ constexpr std::uint64_t some_second = 1767225600;
 const std::string at_some_second = "SOURCE_DATE_EPOCH=" + std::to_string(some_second);
 
 using testing_support::drain;
+
+// What testgen did under the limits of `child`, run at some_second in a
+// fresh folder with its standard error a pipe.
+struct Limited {
+    int status;
+    std::string messages;
+    Folder files;
+};
+Limited under_limits(testing_support::Child child) {
+    auto dir = testing_support::fresh_folder();
+    int err[2];
+    if (!testing_support::make_pipe(err)) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    child.program = TESTGEN;
+    child.err = err[1];
+    child.dir = dir;
+    child.env = {at_some_second};
+    const pid_t pid = testing_support::start(child);
+    close(err[1]);
+    Limited limited{};
+    limited.messages = drain(err[0]);
+    limited.status = testing_support::status_of(pid);
+    limited.files = contents(dir);
+    fs::remove_all(dir);
+    return limited;
+}
 
 } // namespace
 
@@ -187,18 +215,8 @@ TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
     // pipe, which no such limit reaches.
     const auto values = values_of_second(some_second);
     for (long limit : {0L, 10L}) {
-        auto dir = testing_support::fresh_folder();
-        int err[2];
-        ASSERT_TRUE(testing_support::make_pipe(err));
-        testing_support::Child child{.program = TESTGEN,
-                                     .err = err[1],
-                                     .dir = dir,
-                                     .env = {at_some_second},
-                                     .file_size_limit = limit};
-        const pid_t pid = testing_support::start(child);
-        close(err[1]);
-        const std::string messages = drain(err[0]);
-        EXPECT_EQ(testing_support::status_of(pid), 1) << "limit " << limit;
+        const Limited run = under_limits({.file_size_limit = limit});
+        EXPECT_EQ(run.status, 1) << "limit " << limit;
         Folder expected;
         std::string named;
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -209,9 +227,8 @@ TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
                 named += "testgen: " + name + ": File too large\n";
             }
         }
-        EXPECT_EQ(messages, named) << "limit " << limit;
-        EXPECT_EQ(contents(dir), expected) << "limit " << limit;
-        fs::remove_all(dir);
+        EXPECT_EQ(run.messages, named) << "limit " << limit;
+        EXPECT_EQ(run.files, expected) << "limit " << limit;
     }
 }
 
@@ -230,20 +247,7 @@ TEST(TestgenFaults, MemoryShortFromTheStartIsReported) {
     int short_of_memory = 0;
     bool ran = false;
     for (long limit = 16L << 10; !ran && limit <= 16L << 20; limit += 16L << 10) {
-        auto dir = testing_support::fresh_folder();
-        int err[2];
-        ASSERT_TRUE(testing_support::make_pipe(err));
-        testing_support::Child child{.program = TESTGEN,
-                                     .err = err[1],
-                                     .dir = dir,
-                                     .env = {at_some_second},
-                                     .data_limit = limit};
-        const pid_t pid = testing_support::start(child);
-        close(err[1]);
-        const std::string messages = drain(err[0]);
-        const int status = testing_support::status_of(pid);
-        const Folder files = contents(dir);
-        fs::remove_all(dir);
+        const auto [status, messages, files] = under_limits({.data_limit = limit});
         if (status == 0) {
             ran = true;
             EXPECT_EQ(files, whole) << "limit " << limit;
