@@ -269,6 +269,7 @@ TEST(GrpdistStreams, AWriterThatSpeedsUpAndSlowsDownCostsNoDescriptors) {
     const auto after = count();
     kill(pid, SIGTERM);
     EXPECT_EQ(status_of(pid), 128 + SIGTERM);
-    // A private pipe and /dev/null.
-    EXPECT_EQ(after, before + 3);
+    // At most a private pipe and /dev/null (none where the system cannot
+    // copy a pipe).
+    EXPECT_LE(after, before + 3);
 }
