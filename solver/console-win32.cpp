@@ -13,7 +13,8 @@ using win32::keyboard_break;
 namespace {
 
 // The solver reads 128 bytes at a time, and a caller may see how far it
-// read: `(grpdist & more) < file` hands `more` the rest. A file on disk is
+// read: a command run after it on the same redirected file reads on from
+// there. A file on disk is
 // read in blocks of 64 KB instead, its reads served out of them, and the
 // file pointer put back where the solver's own reads would have left it
 // before anything is written and however the program ends, a Ctrl-C
