@@ -43,10 +43,10 @@ std::int32_t attempt_value(const std::array<std::int32_t, draws_per_value>& draw
 std::size_t build_pool(void (*pause)());
 
 // Writes one file for each value of tests (at most 99), in ascending
-// order, walking it over them. A file that
-// cannot be written is reported on standard error and the others are still
-// written. What the files need is allocated before the first is opened.
-// Returns the exit status: 0, or 1 after any failure.
+// order, walking it over them. A file that cannot be written is reported
+// on standard error and the others are still written. What the files need
+// is allocated before the first is opened. Returns the exit status: 0, or
+// 1 after any failure.
 int write_suite();
 
 // The whole program: seeds from the clock (or from SOURCE_DATE_EPOCH),
