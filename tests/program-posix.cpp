@@ -117,6 +117,16 @@ pid_t start(const Child& child) {
     return pid;
 }
 
+namespace {
+
+// Marks both ends close-on-exec, for a system without the calls that make
+// them so.
+[[maybe_unused]] bool close_on_exec(const int (&ends)[2]) {
+    return std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
+}
+
+} // namespace
+
 bool make_pipe(int (&ends)[2]) {
 #if HAVE_PIPE2
     return pipe2(ends, O_CLOEXEC) == 0;
@@ -125,8 +135,7 @@ bool make_pipe(int (&ends)[2]) {
     // the ends, and hold a pipe open that its reader waits on: start()
     // forks under the same lock.
     const std::lock_guard<std::mutex> hold(descriptors);
-    return pipe(ends) == 0 &&
-           std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
+    return pipe(ends) == 0 && close_on_exec(ends);
 #endif
 }
 
@@ -136,8 +145,7 @@ bool make_socket_pair(int (&ends)[2]) {
 #else
     // As for make_pipe.
     const std::lock_guard<std::mutex> hold(descriptors);
-    return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 &&
-           std::ranges::all_of(ends, [](int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; });
+    return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 && close_on_exec(ends);
 #endif
 }
 
