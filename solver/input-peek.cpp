@@ -1,12 +1,13 @@
 // Through a pipe or a socket each of the solver's 128-byte reads would be a
 // system call of its own. Once a few of them have come back whole, a
 // writer is keeping the stream full, and the solver is served instead from
-// copies of up to 64 KB of what the stream holds, made without taking a
-// byte off it. What has been served is taken off every 32 KB or so, so that
-// the writer can go on meanwhile, and all of it before the next copy is
-// waited for (a writer may be waiting for us), before anything is written
-// and however the program ends: a reader after us finds exactly the bytes
-// that the solver's own reads would have left it.
+// copies of as much as the stream can hold, made without taking a byte off
+// it. What has been served is taken off each time half a copy's worth has
+// been served, so that the writer can go on meanwhile (taking only at the
+// end of each copy has the two processes take turns), and all of it before
+// the next copy is waited for (a writer may be waiting for us), before
+// anything is written and however the program ends: a reader after us
+// finds exactly the bytes that the solver's own reads would have left it.
 //
 // A piece is as long as a read would have returned then, 128 bytes unless
 // the copy ends first: a read of a pipe or a socket returns what is there,
@@ -26,11 +27,11 @@ namespace grpdist::input {
 namespace {
 
 constexpr int whole_reads_first = 8;
-constexpr std::size_t take_every = 32768;
 constexpr long least_copy = 512;
 
 const Peekable* source = nullptr; // the stream, with what it can do
-unsigned char copy[65536];
+unsigned char copy[1 << 20];
+std::size_t window = 0; // the most that a copy of the stream may hold
 std::size_t filled = 0; // bytes in copy
 std::size_t at = 0;     // bytes of copy served
 int whole_reads = 0;    // plain reads in a row that came back whole
@@ -64,6 +65,7 @@ bool leave() {
     given_up = true;
     copying = false;
     const long failed = take_served();
+    source->restore();
     if (failed < 0) {
         errno = static_cast<int>(-failed);
         return false;
@@ -76,11 +78,14 @@ long plain_piece(unsigned char* data, std::size_t size) {
     whole_reads = got == static_cast<long>(size) ? whole_reads + 1 : 0;
     if (whole_reads >= whole_reads_first && !given_up) {
         // Once: a stream that holds little for a while comes back here.
-        if (!prepared && !source->prepare()) {
-            given_up = true;
-            return got;
+        if (!prepared) {
+            window = std::min(source->prepare(), sizeof copy);
+            if (window == 0) {
+                given_up = true;
+                return got;
+            }
+            prepared = true;
         }
-        prepared = true;
         reading_ahead();
         copying = true;
     }
@@ -91,13 +96,13 @@ long read(unsigned char* data, std::size_t size) {
     if (!copying) {
         return plain_piece(data, size);
     }
-    if (untaken.load(std::memory_order_relaxed) >= take_every || at == filled) {
+    if (untaken.load(std::memory_order_relaxed) >= window / 2 || at == filled) {
         if (const long failed = take_served(); failed < 0) {
             return failed;
         }
     }
     if (at == filled) {
-        const long got = source->peek(copy, sizeof copy);
+        const long got = source->peek(copy, window);
         if (got < least_copy) {
             // Too little to gain from, the end of the input, or an error
             // (which stops the copying for good): the solver's own read.

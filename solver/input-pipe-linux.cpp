@@ -1,8 +1,18 @@
 // A pipe, on Linux: tee(2) copies what it holds into a private pipe of
 // ours without taking it, and splice(2) to /dev/null takes off what has
 // been served.
+//
+// A pipe holds 64 KB unless it is made larger, and with as little as that
+// the writer and grpdist wake each other at every few dozen KB, which under
+// load costs more than the copying itself. Standard input's pipe is
+// therefore enlarged to 1 MB while grpdist copies from it, and set back to
+// its size when grpdist leaves it, where it then holds no more than that
+// size allows (the system refuses otherwise, and it stays larger). Its
+// bytes and their order are the same either way.
 #include "input-posix.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -14,8 +24,14 @@ namespace grpdist::input {
 
 namespace {
 
+constexpr int enlarged = 1 << 20;
+
 int copies[2] = {-1, -1}; // the private pipe: read end, write end
 int sink = -1;            // /dev/null
+// Standard input's size before it was enlarged, or 0; a signal handler
+// reads it too.
+std::atomic<int> was{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // `fd` as a descriptor of our own: close-on-exec, and never in the place of
 // a closed standard stream (0, 1 or 2), which would then write into it.
@@ -28,15 +44,33 @@ int own(int fd) {
     return moved;
 }
 
-bool prepare() {
+// Enlarges standard input's pipe where it is smaller and the system lets
+// us, and makes ours as large: the size of both.
+int enlarge() {
+    return holding_signals([] {
+        const int size = fcntl(STDIN_FILENO, F_GETPIPE_SZ);
+        if (size > 0 && size < enlarged && fcntl(STDIN_FILENO, F_SETPIPE_SZ, enlarged) >= 0) {
+            was = size;
+        }
+        const int now = fcntl(STDIN_FILENO, F_GETPIPE_SZ);
+        const int ours = fcntl(copies[1], F_SETPIPE_SZ, now);
+        return std::min(now, ours >= 0 ? ours : fcntl(copies[1], F_GETPIPE_SZ));
+    });
+}
+
+std::size_t prepare() {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        return false;
+        return 0;
     }
     copies[0] = own(ends[0]);
     copies[1] = own(ends[1]);
     sink = own(open("/dev/null", O_WRONLY | O_CLOEXEC));
-    return copies[0] >= 0 && copies[1] >= 0 && sink >= 0;
+    if (copies[0] < 0 || copies[1] < 0 || sink < 0) {
+        return 0;
+    }
+    const int size = enlarge();
+    return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
 long peek(unsigned char* data, std::size_t size) {
@@ -75,7 +109,13 @@ long take(std::size_t size) {
     }
 }
 
-constexpr Peekable stream{prepare, peek, take};
+void restore() {
+    if (const int size = was.exchange(0); size > 0) {
+        (void)fcntl(STDIN_FILENO, F_SETPIPE_SZ, size);
+    }
+}
+
+constexpr Peekable stream{prepare, peek, take, restore};
 
 } // namespace
 

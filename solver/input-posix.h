@@ -44,8 +44,9 @@ bool socket(Reader& reader, const struct stat& st);
 // A stream whose front can be copied without taking it off, and taken off
 // later as far as it was served: a pipe or a socket.
 struct Peekable {
-    // Makes what the other two need, once; false where it cannot.
-    bool (*prepare)();
+    // Makes what the others need, once: the most that a copy may hold from
+    // then on, or 0 where copies cannot be made.
+    std::size_t (*prepare)();
     // Copies up to `size` bytes from the front of standard input, waiting
     // for some where there are none: how many, 0 at the end of the input,
     // or a negated error code. What it copied stays on the stream.
@@ -53,6 +54,9 @@ struct Peekable {
     // Takes off up to `size` bytes that a peek copied: how many, or a
     // negated error code. Safe in a signal handler.
     long (*take)(std::size_t size);
+    // Undoes what `prepare` changed on the stream, where the system allows.
+    // Safe in a signal handler, and at any time.
+    void (*restore)();
 };
 
 // Serves the solver from copies of what `stream` holds, and takes off it

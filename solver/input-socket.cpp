@@ -14,9 +14,13 @@ namespace grpdist::input {
 
 namespace {
 
-bool prepare() {
-    return true;
+// Copies of up to 64 KB, as much as a pipe holds unless it is enlarged. A
+// socket's buffers are left as its owner set them.
+std::size_t prepare() {
+    return 65536;
 }
+
+void restore() {}
 
 // recv with `flags`, waiting where the socket is non-blocking and empty.
 long receive(unsigned char* data, std::size_t size, int flags) {
@@ -46,7 +50,7 @@ long take(std::size_t size) {
     return receive(scratch, std::min(size, sizeof scratch), 0);
 }
 
-constexpr Peekable stream{prepare, peek, take};
+constexpr Peekable stream{prepare, peek, take, restore};
 
 } // namespace
 

@@ -74,15 +74,8 @@ bool feed(const Channel& c, const std::string& text, std::thread& feeding) {
     }
     EXPECT_EQ(fcntl(c.write, F_SETFL, 0), 0);
     if (at < text.size()) {
-        feeding = std::thread([&c, &text, at] {
-            for (std::size_t from = at; from < text.size();) {
-                const ssize_t wrote = write(c.write, text.data() + from, text.size() - from);
-                if (wrote <= 0) {
-                    return;
-                }
-                from += static_cast<std::size_t>(wrote);
-            }
-        });
+        feeding = std::thread(
+            [&c, &text, at] { (void)testing_support::write_all(c.write, text.substr(at)); });
     }
     return at == text.size();
 }
@@ -95,9 +88,11 @@ pid_t start(int in, int out, std::vector<std::string> env = {}) {
 } // namespace
 
 TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
-    // Inputs that end before, at and after the 32 KB at which what was
-    // served is taken off, and the 64 KB of a copy; one with nothing after
-    // it; a malformed number and the end-of-file mark after 40 KB. Where
+    // Inputs that end before, at and after the half of a copy at which
+    // what was served is taken off, and the whole of it: 32 KB and 64 KB
+    // on a socket, 512 KB and 1 MB through a pipe of 1 MB; one with
+    // nothing after it; a malformed number and the end-of-file mark after
+    // 40 KB. Where
     // the whole input fits into the pipe at once, every read comes back
     // whole and what is left is known to the byte; otherwise the last
     // piece may have been short, and the rest starts within 128 bytes
@@ -114,7 +109,9 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
     std::vector<Case> all;
     for (const std::size_t end :
          {std::size_t{20000}, std::size_t{32767}, std::size_t{32768}, std::size_t{40000},
-          std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+          std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000},
+          std::size_t{524287}, std::size_t{524288}, std::size_t{524289}, std::size_t{1048575},
+          std::size_t{1048576}, std::size_t{1048577}}) {
         all.push_back({"ends at " + std::to_string(end), instance_ending_at(end) + trailing, end, 0,
                        "0\r\n"});
     }
@@ -158,6 +155,60 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
         }
     }
 }
+
+#ifdef F_GETPIPE_SZ
+// Linux's pipes have a size that a program may change.
+TEST(GrpdistStreams, APipeIsEnlargedOnlyWhileItIsCopied) {
+    // Where grpdist copies pipes it enlarges a small one while it reads
+    // it, and sets it back when it leaves it, whether at the end of the
+    // input or at a signal while it waits for more.
+    const int enlarged = COPIES_PIPES ? 1 << 20 : 0;
+    const std::size_t end = 1500000;
+    const std::string text = instance_ending_at(end) + std::string(2000, ' ') + "REST";
+    const std::size_t held_back = 3000;
+    for (const int size : {4096, 65536}) {
+        for (const bool terminate : {false, true}) {
+            const std::string what = std::to_string(size) + (terminate ? ", SIGTERM" : "");
+            int in[2];
+            ASSERT_TRUE(testing_support::make_pipe(in));
+            ASSERT_EQ(fcntl(in[1], F_SETPIPE_SZ, size), size);
+            int out[2];
+            ASSERT_TRUE(testing_support::make_pipe(out));
+            const pid_t pid = start(in[0], out[1]);
+            close(out[1]);
+            EXPECT_TRUE(testing_support::write_all(in[1], text.substr(0, text.size() - held_back)));
+            // The instance's last numbers are still to come, so grpdist is
+            // reading it still.
+            EXPECT_EQ(fcntl(in[1], F_GETPIPE_SZ), std::max(size, enlarged)) << what;
+            if (terminate) {
+                // Once grpdist waits for the rest, having taken all it was
+                // served; the rest comes after it.
+                int waiting = 1;
+                for (int i = 0; i < 500 && waiting > 0; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    ASSERT_EQ(ioctl(in[0], FIONREAD, &waiting), 0);
+                }
+                kill(pid, SIGTERM);
+                EXPECT_EQ(status_of(pid), 128 + SIGTERM) << what;
+            }
+            EXPECT_TRUE(testing_support::write_all(in[1], text.substr(text.size() - held_back)));
+            close(in[1]);
+            EXPECT_EQ(drain(out[0]), terminate ? "" : "0\r\n") << what;
+            if (!terminate) {
+                EXPECT_EQ(status_of(pid), 0) << what;
+            }
+            EXPECT_EQ(fcntl(in[0], F_GETPIPE_SZ), size) << what;
+            const std::size_t taken = text.size() - drain(in[0]).size();
+            if (terminate) {
+                EXPECT_EQ(taken, text.size() - held_back) << what;
+            } else {
+                EXPECT_GE(taken, end + 1) << what;
+                EXPECT_LT(taken, end + 1 + piece) << what;
+            }
+        }
+    }
+}
+#endif
 
 TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
     // The writer gives a few bytes at a time and waits between them; each

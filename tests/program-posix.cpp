@@ -164,6 +164,17 @@ std::string fill(int fd) {
     return filler;
 }
 
+bool write_all(int fd, const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t wrote = write(fd, text.data() + at, text.size() - at);
+        if (wrote <= 0) {
+            return false;
+        }
+        at += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 std::string drain(int fd) {
     std::string text;
     char buffer[256];

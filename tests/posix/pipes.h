@@ -16,6 +16,10 @@ bool make_socket_pair(int (&ends)[2]);
 // returns what went in.
 std::string fill(int fd);
 
+// Writes all of `text` into the blocking descriptor `fd`; false where a
+// write fails.
+bool write_all(int fd, const std::string& text);
+
 // Everything that reaches the read end `fd` of a pipe until its writers are
 // gone; closes it.
 std::string drain(int fd);
