@@ -80,6 +80,19 @@ bool feed(const Channel& c, const std::string& text, std::thread& feeding) {
     return at == text.size();
 }
 
+// Waits up to 5 s for the pipe or socket that `fd` reads to hold nothing;
+// whether it came to that.
+bool emptied(int fd) {
+    int waiting = 1;
+    for (int i = 0; i < 500 && waiting > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ioctl(fd, FIONREAD, &waiting) != 0) {
+            return false;
+        }
+    }
+    return waiting == 0;
+}
+
 pid_t start(int in, int out, std::vector<std::string> env = {}) {
     return testing_support::start(
         {.program = GRPDIST, .in = in, .out = out, .env = std::move(env)});
@@ -183,11 +196,7 @@ TEST(GrpdistStreams, APipeIsEnlargedOnlyWhileItIsCopied) {
             if (terminate) {
                 // Once grpdist waits for the rest, having taken all it was
                 // served; the rest comes after it.
-                int waiting = 1;
-                for (int i = 0; i < 500 && waiting > 0; ++i) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    ASSERT_EQ(ioctl(in[0], FIONREAD, &waiting), 0);
-                }
+                EXPECT_TRUE(emptied(in[0])) << what;
                 kill(pid, SIGTERM);
                 EXPECT_EQ(status_of(pid), 128 + SIGTERM) << what;
             }
@@ -249,12 +258,7 @@ TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
             std::thread feeding;
             ASSERT_TRUE(feed(channel, start_of, feeding));
             const pid_t pid = start(channel.read, -1);
-            int waiting = 1;
-            for (int i = 0; i < 500 && waiting > 0; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                ASSERT_EQ(ioctl(channel.read, FIONREAD, &waiting), 0);
-            }
-            EXPECT_EQ(waiting, 0) << socket;
+            EXPECT_TRUE(emptied(channel.read)) << socket;
             kill(pid, signal);
             EXPECT_EQ(status_of(pid), status) << socket << " " << signal;
             ASSERT_EQ(write(channel.write, rest.data(), rest.size()),
