@@ -21,18 +21,7 @@ bool wait_for(int fd, short events) {
 }
 
 long plain_read(unsigned char* data, std::size_t size) {
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, data, size);
-        if (got >= 0) {
-            return got;
-        }
-        if (errno == EAGAIN && wait_for(STDIN_FILENO, POLLIN)) {
-            continue;
-        }
-        if (errno != EINTR) {
-            return -errno;
-        }
-    }
+    return until_done(STDIN_FILENO, POLLIN, [=] { return ::read(STDIN_FILENO, data, size); });
 }
 
 namespace {
@@ -68,18 +57,8 @@ long write_output(void* /*context*/, const unsigned char* data, std::size_t size
             return -errno;
         }
     }
-    for (;;) {
-        ssize_t wrote = write(STDOUT_FILENO, data, size);
-        if (wrote >= 0) {
-            return wrote;
-        }
-        if (errno == EAGAIN && input::wait_for(STDOUT_FILENO, POLLOUT)) {
-            continue;
-        }
-        if (errno != EINTR) {
-            return -errno;
-        }
-    }
+    return input::until_done(STDOUT_FILENO, POLLOUT,
+                             [=] { return write(STDOUT_FILENO, data, size); });
 }
 
 void at_exit() {

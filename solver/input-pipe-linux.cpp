@@ -74,22 +74,14 @@ std::size_t prepare() {
 }
 
 long peek(unsigned char* data, std::size_t size) {
-    ssize_t got = 0;
-    for (;;) {
-        got = tee(STDIN_FILENO, copies[1], size, 0);
-        if (got >= 0) {
-            break;
-        }
-        if (errno == EAGAIN && wait_for(STDIN_FILENO, POLLIN)) {
-            continue;
-        }
-        if (errno != EINTR) {
-            return -errno;
-        }
+    const long got =
+        until_done(STDIN_FILENO, POLLIN, [=] { return tee(STDIN_FILENO, copies[1], size, 0); });
+    if (got < 0) {
+        return got;
     }
     // The copy is read out whole, so that the private pipe is empty for the
     // next.
-    for (ssize_t have = 0; have < got;) {
+    for (long have = 0; have < got;) {
         const ssize_t moved = ::read(copies[0], data + have, static_cast<std::size_t>(got - have));
         if (moved > 0) {
             have += moved;

@@ -8,6 +8,7 @@
 // when it starts.
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 
@@ -70,6 +71,25 @@ long plain_read(unsigned char* data, std::size_t size);
 
 // Waits until `fd` is ready for `events`; false on failure.
 bool wait_for(int fd, short events);
+
+// Makes the system call `call` until it gives a result: again where a
+// signal came first, and after a wait where `fd`, which it moves bytes
+// through, is non-blocking and not ready for `events`. Its result, or a
+// negated error code.
+template <typename Call> long until_done(int fd, short events, Call call) {
+    for (;;) {
+        const auto got = call();
+        if (got >= 0) {
+            return static_cast<long>(got);
+        }
+        if (errno == EAGAIN && wait_for(fd, events)) {
+            continue;
+        }
+        if (errno != EINTR) {
+            return -errno;
+        }
+    }
+}
 
 // The signals that the console catches. A reader holds them off while it
 // moves standard input and notes where it stands, so that a handler never

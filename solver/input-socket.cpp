@@ -24,18 +24,7 @@ void restore() {}
 
 // recv with `flags`, waiting where the socket is non-blocking and empty.
 long receive(unsigned char* data, std::size_t size, int flags) {
-    for (;;) {
-        const ssize_t got = recv(STDIN_FILENO, data, size, flags);
-        if (got >= 0) {
-            return static_cast<long>(got);
-        }
-        if (errno == EAGAIN && wait_for(STDIN_FILENO, POLLIN)) {
-            continue;
-        }
-        if (errno != EINTR) {
-            return -errno;
-        }
-    }
+    return until_done(STDIN_FILENO, POLLIN, [=] { return recv(STDIN_FILENO, data, size, flags); });
 }
 
 long peek(unsigned char* data, std::size_t size) {
