@@ -48,11 +48,13 @@ int own(int fd) {
 // us, and makes ours as large: the size of both.
 int enlarge() {
     return holding_signals([] {
-        const int size = fcntl(STDIN_FILENO, F_GETPIPE_SZ);
-        if (size > 0 && size < enlarged && fcntl(STDIN_FILENO, F_SETPIPE_SZ, enlarged) >= 0) {
-            was = size;
+        int now = fcntl(STDIN_FILENO, F_GETPIPE_SZ);
+        if (now > 0 && now < enlarged) {
+            if (const int grown = fcntl(STDIN_FILENO, F_SETPIPE_SZ, enlarged); grown >= 0) {
+                was = now;
+                now = grown;
+            }
         }
-        const int now = fcntl(STDIN_FILENO, F_GETPIPE_SZ);
         const int ours = fcntl(copies[1], F_SETPIPE_SZ, now);
         return std::min(now, ours >= 0 ? ours : fcntl(copies[1], F_GETPIPE_SZ));
     });
@@ -89,7 +91,7 @@ long peek(unsigned char* data, std::size_t size) {
             return moved == 0 ? -EIO : -errno;
         }
     }
-    return static_cast<long>(got);
+    return got;
 }
 
 long take(std::size_t size) {
