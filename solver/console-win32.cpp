@@ -17,11 +17,11 @@ namespace {
 // there. A file on disk is read in blocks of 64 KB instead, its reads
 // served out of them, and the file pointer put back where the solver's own
 // reads would have left it before anything is written and however the
-// program ends, a Ctrl-C included. That handler runs on a thread of its own: the lock makes it
-// wait until a block read and the note of where it left the pointer are
-// both done, and keeps the main thread from reading or writing again once
-// it has put the pointer back. Pipes and the console are read as the
-// solver asks.
+// program ends, a Ctrl-C included. That handler runs on a thread of its
+// own: the lock makes it wait until a block read and the note of where it
+// left the pointer are both done, and keeps the main thread from reading
+// or writing again once it has put the pointer back. Pipes and the console
+// are read as the solver asks.
 struct Blocks {
     unsigned char data[65536]{};
     DWORD filled = 0; // bytes in data
