@@ -24,6 +24,19 @@ struct Pipe {
     }
 };
 
+// Everything that reaches the read end `read` of a pipe until its writers
+// are gone; closes it.
+std::string drain(HANDLE read) {
+    std::string text;
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        text.append(buffer, got);
+    }
+    CloseHandle(read);
+    return text;
+}
+
 struct Run {
     DWORD status = 0;
     std::string out;
@@ -51,12 +64,7 @@ Run grpdist(const std::string& input, bool reader_gone) {
     CloseHandle(in.write);
     Run run;
     if (!reader_gone) {
-        char buffer[256];
-        DWORD got = 0;
-        while (ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-            run.out.append(buffer, got);
-        }
-        CloseHandle(out.read);
+        run.out = drain(out.read);
     }
     run.status = static_cast<DWORD>(testing_support::status_of(child));
     return run;
@@ -111,14 +119,7 @@ TEST(GrpdistFiles, LeavesAFileWhereItsOwnReadsWould) {
         const testing_support::Process child = testing_support::start(
             {.program = GRPDIST, .in = file, .out = out.write, .err = out.write});
         CloseHandle(out.write);
-        std::string output;
-        char buffer[256];
-        DWORD got = 0;
-        while (ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-            output.append(buffer, got);
-        }
-        CloseHandle(out.read);
-        EXPECT_EQ(output, c.output) << c.what;
+        EXPECT_EQ(drain(out.read), c.output) << c.what;
         EXPECT_EQ(testing_support::status_of(child), c.status) << c.what;
         LARGE_INTEGER now{};
         ASSERT_TRUE(SetFilePointerEx(file, LARGE_INTEGER{}, &now, FILE_CURRENT));
@@ -167,14 +168,8 @@ TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
     ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
     EXPECT_EQ(testing_support::status_of(child), 255);
-    std::string output;
-    char buffer[256];
-    DWORD got = 0;
-    while (ReadFile(out.read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(output, "");
-    for (HANDLE h : {in.read, in.write, out.read}) {
+    EXPECT_EQ(drain(out.read), "");
+    for (HANDLE h : {in.read, in.write}) {
         CloseHandle(h);
     }
 }
