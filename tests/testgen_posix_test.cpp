@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -276,20 +275,40 @@ TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
     // Each allocation fails in turn, until the count passes the last one
     // that testgen makes. A failure must leave the folder as it was: the
     // message, status 1, no file. A run takes its pauses, so a few go at
-    // once.
+    // once; they are all started from this thread, since an emulator that
+    // runs the test may deadlock a child forked while other threads run.
+    struct Running {
+        pid_t pid;
+        int err;
+        fs::path dir;
+    };
+    const auto start = [](int which) {
+        int err[2];
+        if (!testing_support::make_pipe(err)) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        Running running{.pid = -1, .err = err[0], .dir = testing_support::fresh_folder()};
+        running.pid = testing_support::start(
+            {.program = TESTGEN,
+             .err = err[1],
+             .dir = running.dir,
+             .env = testing_support::preloading(
+                 FAILING_ALLOCATION_LIBRARY,
+                 {"FAIL_ALLOCATION=" + std::to_string(which), at_some_second})});
+        close(err[1]);
+        return running;
+    };
     struct Seen {
-        testing_support::Outcome outcome;
+        int status;
+        std::string messages;
         Folder files;
     };
-    const auto attempt = [](int which) {
-        auto dir = testing_support::fresh_folder();
-        Seen seen{
-            testing_support::run(TESTGEN, {}, "", dir,
-                                 testing_support::preloading(
-                                     FAILING_ALLOCATION_LIBRARY,
-                                     {"FAIL_ALLOCATION=" + std::to_string(which), at_some_second})),
-            contents(dir)};
-        fs::remove_all(dir);
+    const auto finish = [](const Running& running) {
+        Seen seen{};
+        seen.messages = drain(running.err);
+        seen.status = testing_support::status_of(running.pid);
+        seen.files = contents(running.dir);
+        fs::remove_all(running.dir);
         return seen;
     };
     const Folder whole = folder_for(values_of_second(some_second));
@@ -297,23 +316,23 @@ TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
     int failed = 0;
     bool passed_the_last = false;
     for (int first = 1; !passed_the_last && first < 2000; first += at_once) {
-        std::vector<std::future<Seen>> runs;
+        std::vector<Running> runs;
         for (int which = first; which < first + at_once; ++which) {
-            runs.push_back(std::async(std::launch::async, attempt, which));
+            runs.push_back(start(which));
         }
         for (int which = first; which < first + at_once; ++which) {
-            const Seen seen = runs[static_cast<std::size_t>(which - first)].get();
-            if (seen.outcome.status == 0 && !passed_the_last) {
+            const Seen seen = finish(runs[static_cast<std::size_t>(which - first)]);
+            if (seen.status == 0 && !passed_the_last) {
                 passed_the_last = true;
                 EXPECT_GT(failed, 0) << "no allocation failed";
             }
             if (passed_the_last) {
-                EXPECT_EQ(seen.outcome.status, 0) << "allocation " << which;
+                EXPECT_EQ(seen.status, 0) << "allocation " << which;
                 EXPECT_EQ(seen.files, whole) << "allocation " << which;
             } else {
                 ++failed;
-                EXPECT_EQ(seen.outcome.status, 1) << "allocation " << which;
-                EXPECT_EQ(seen.outcome.err, "testgen: out of memory\n") << "allocation " << which;
+                EXPECT_EQ(seen.status, 1) << "allocation " << which;
+                EXPECT_EQ(seen.messages, "testgen: out of memory\n") << "allocation " << which;
                 EXPECT_TRUE(seen.files.empty()) << "allocation " << which;
             }
         }
