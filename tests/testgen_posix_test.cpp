@@ -38,31 +38,46 @@ const std::string at_some_second = "SOURCE_DATE_EPOCH=" + std::to_string(some_se
 
 using testing_support::drain;
 
-// What testgen did under the limits of `child`, run at some_second in a
-// fresh folder with its standard error a pipe.
-struct Limited {
-    int status;
-    std::string messages;
-    Folder files;
+// testgen started as `child` says, at some_second in a fresh folder with
+// its standard error a pipe; several may run at once.
+struct Started {
+    pid_t pid;
+    int err; // the read end of the pipe
+    fs::path dir;
 };
-Limited under_limits(testing_support::Child child) {
-    auto dir = testing_support::fresh_folder();
+Started start_at_some_second(testing_support::Child child) {
     int err[2];
     if (!testing_support::make_pipe(err)) {
         throw std::runtime_error("cannot make a pipe");
     }
+    Started started{.pid = -1, .err = err[0], .dir = testing_support::fresh_folder()};
     child.program = TESTGEN;
     child.err = err[1];
-    child.dir = dir;
-    child.env = {at_some_second};
-    const pid_t pid = testing_support::start(child);
+    child.dir = started.dir;
+    child.env.push_back(at_some_second);
+    started.pid = testing_support::start(child);
     close(err[1]);
-    Limited limited{};
-    limited.messages = drain(err[0]);
-    limited.status = testing_support::status_of(pid);
-    limited.files = contents(dir);
-    fs::remove_all(dir);
-    return limited;
+    return started;
+}
+
+// What a started testgen did, once it has ended; its folder is removed.
+struct Finished {
+    int status;
+    std::string messages;
+    Folder files;
+};
+Finished finish(const Started& started) {
+    Finished finished{};
+    finished.messages = drain(started.err);
+    finished.status = testing_support::status_of(started.pid);
+    finished.files = contents(started.dir);
+    fs::remove_all(started.dir);
+    return finished;
+}
+
+// What testgen did under the limits of `child`.
+Finished under_limits(const testing_support::Child& child) {
+    return finish(start_at_some_second(child));
 }
 
 } // namespace
@@ -214,7 +229,7 @@ TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
     // pipe, which no such limit reaches.
     const auto values = values_of_second(some_second);
     for (long limit : {0L, 10L}) {
-        const Limited run = under_limits({.file_size_limit = limit});
+        const Finished run = under_limits({.file_size_limit = limit});
         EXPECT_EQ(run.status, 1) << "limit " << limit;
         Folder expected;
         std::string named;
@@ -277,51 +292,19 @@ TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
     // message, status 1, no file. A run takes its pauses, so a few go at
     // once; they are all started from this thread, since an emulator that
     // runs the test may deadlock a child forked while other threads run.
-    struct Running {
-        pid_t pid;
-        int err;
-        fs::path dir;
-    };
-    const auto start = [](int which) {
-        int err[2];
-        if (!testing_support::make_pipe(err)) {
-            throw std::runtime_error("cannot make a pipe");
-        }
-        Running running{.pid = -1, .err = err[0], .dir = testing_support::fresh_folder()};
-        running.pid = testing_support::start(
-            {.program = TESTGEN,
-             .err = err[1],
-             .dir = running.dir,
-             .env = testing_support::preloading(
-                 FAILING_ALLOCATION_LIBRARY,
-                 {"FAIL_ALLOCATION=" + std::to_string(which), at_some_second})});
-        close(err[1]);
-        return running;
-    };
-    struct Seen {
-        int status;
-        std::string messages;
-        Folder files;
-    };
-    const auto finish = [](const Running& running) {
-        Seen seen{};
-        seen.messages = drain(running.err);
-        seen.status = testing_support::status_of(running.pid);
-        seen.files = contents(running.dir);
-        fs::remove_all(running.dir);
-        return seen;
-    };
     const Folder whole = folder_for(values_of_second(some_second));
     constexpr int at_once = 16;
     int failed = 0;
     bool passed_the_last = false;
     for (int first = 1; !passed_the_last && first < 2000; first += at_once) {
-        std::vector<Running> runs;
+        std::vector<Started> runs;
         for (int which = first; which < first + at_once; ++which) {
-            runs.push_back(start(which));
+            runs.push_back(start_at_some_second(
+                {.env = testing_support::preloading(
+                     FAILING_ALLOCATION_LIBRARY, {"FAIL_ALLOCATION=" + std::to_string(which)})}));
         }
         for (int which = first; which < first + at_once; ++which) {
-            const Seen seen = finish(runs[static_cast<std::size_t>(which - first)]);
+            const Finished seen = finish(runs[static_cast<std::size_t>(which - first)]);
             if (seen.status == 0 && !passed_the_last) {
                 passed_the_last = true;
                 EXPECT_GT(failed, 0) << "no allocation failed";
