@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -23,13 +22,6 @@
 extern "C" char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace testing_support {
-
-namespace {
-
-// Held while descriptors are made that are not close-on-exec from birth.
-std::mutex descriptors;
-
-} // namespace
 
 std::vector<std::string> launcher() {
     const char* chosen = std::getenv("TEST_LAUNCHER");
@@ -72,12 +64,7 @@ pid_t start(const Child& child) {
     }
     envp.push_back(nullptr);
 
-    // The child leaves its copy of the lock alone: it only execs.
-    descriptors.lock();
     const pid_t pid = fork();
-    if (pid != 0) {
-        descriptors.unlock();
-    }
     if (pid == 0) {
         const int from[3] = {child.in, child.out, child.err};
         for (int fd = 0; fd < 3; ++fd) {
@@ -131,10 +118,8 @@ bool make_pipe(int (&ends)[2]) {
 #if HAVE_PIPE2
     return pipe2(ends, O_CLOEXEC) == 0;
 #else
-    // A child forked by another thread between the two calls would inherit
-    // the ends, and hold a pipe open that its reader waits on: start()
-    // forks under the same lock.
-    const std::lock_guard<std::mutex> hold(descriptors);
+    // No child can be forked between the two calls: the tests start
+    // programs from one thread (see the failing-allocation test).
     return pipe(ends) == 0 && close_on_exec(ends);
 #endif
 }
@@ -144,7 +129,6 @@ bool make_socket_pair(int (&ends)[2]) {
     return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0;
 #else
     // As for make_pipe.
-    const std::lock_guard<std::mutex> hold(descriptors);
     return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 && close_on_exec(ends);
 #endif
 }
