@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,17 +55,16 @@ bool leave() {
 // negated error code.
 long next_block() {
     return holding_signals([] {
-        ssize_t got = 0;
-        do {
-            got = ::read(STDIN_FILENO, blocks.data, sizeof blocks.data);
-        } while (got < 0 && errno == EINTR);
+        const long got = until_done(STDIN_FILENO, POLLIN, [] {
+            return ::read(STDIN_FILENO, blocks.data, sizeof blocks.data);
+        });
         if (got < 0) {
-            return static_cast<long>(-errno);
+            return got;
         }
         blocks.offset.store(blocks.offset.load() + got);
         blocks.filled = static_cast<std::size_t>(got);
         blocks.served = 0;
-        return static_cast<long>(got);
+        return got;
     });
 }
 
