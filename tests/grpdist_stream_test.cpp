@@ -105,10 +105,9 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
     // what was served is taken off, and the whole of it: 32 KB and 64 KB
     // on a socket, 512 KB and 1 MB through a pipe of 1 MB; one with
     // nothing after it; a malformed number and the end-of-file mark after
-    // 40 KB. Where
-    // the whole input fits into the pipe at once, every read comes back
-    // whole and what is left is known to the byte; otherwise the last
-    // piece may have been short, and the rest starts within 128 bytes
+    // 40 KB. Where the whole input fits into the pipe at once, every read
+    // comes back whole and what is left is known to the byte; otherwise the
+    // last piece may have been short, and the rest starts within 128 bytes
     // after the solver's last byte.
     const std::string trailing = std::string(100000, ' ') + "REST";
     const std::string error = "Runtime error 106 at 0001:00C5.\r\n";
