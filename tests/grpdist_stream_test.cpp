@@ -2,6 +2,7 @@
 // hands cat the rest, which must be what the solver's own 128-byte reads
 // would have left, however grpdist reads and however it ends.
 #include "child.h"
+#include "offsets.h"
 #include "pipes.h"
 #include "preload.h"
 
@@ -23,7 +24,8 @@ namespace {
 using testing_support::drain;
 using testing_support::status_of;
 
-constexpr std::size_t piece = 128;
+using offsets::piece;
+using offsets::piece_end;
 
 // An instance of one group of sevens, answered 0, whose last number ends
 // with the byte at `end`; padded with spaces after the group's count.
@@ -159,7 +161,7 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
             const std::size_t taken = c.text.size() - drain(channel.read).size();
             const std::size_t least = std::min(c.needed + 1, c.text.size());
             if (whole) {
-                EXPECT_EQ(taken, std::min((c.needed / piece + 1) * piece, c.text.size())) << what;
+                EXPECT_EQ(taken, piece_end(0, c.needed, c.text.size())) << what;
             } else {
                 EXPECT_GE(taken, least) << what;
                 EXPECT_LT(taken, least + piece) << what;
@@ -289,7 +291,7 @@ TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
             EXPECT_EQ(status_of(pid), status) << socket << " " << signal;
             close(told[0]);
             close(channel.write);
-            EXPECT_EQ(drain(channel.read), text.substr((100000 / piece + 1) * piece))
+            EXPECT_EQ(drain(channel.read), text.substr(piece_end(0, 100000, text.size())))
                 << "writing, " << socket << " " << signal;
         }
     }
