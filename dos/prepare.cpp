@@ -58,17 +58,17 @@ Modes modes_for(const cases::Fault& fault) {
     return {'\0', '\0'};
 }
 
-// The runs, and in `unplayed` how many cases DOS cannot play.
-std::vector<Run> plan(int& unplayed) {
+// The runs; says how many cases DOS cannot play.
+std::vector<Run> plan() {
     std::vector<Run> runs;
-    const auto all = cases::load(GRPDIST_CASES);
-    for (const auto& c : all) {
+    std::vector<Run> on_screen;
+    cases::play_all(GRPDIST_CASES, "DOS", [&](const cases::Case& c) {
         const std::string where = "line " + std::to_string(c.line);
         // With output to a device, the line is written at its end; what
         // reaches the device cannot be read back, only the status.
         const Modes modes = modes_for(c.fault);
         if (modes.file == '\0' && modes.device == '\0') {
-            ++unplayed;
+            return cases::Played::cannot;
         }
         if (modes.file != '\0') {
             runs.push_back({modes.file, c.fault.code, c.input, c.status, true, c.output, where});
@@ -77,12 +77,13 @@ std::vector<Run> plan(int& unplayed) {
             runs.push_back(
                 {modes.device, c.fault.code, c.input, c.status, false, "", where + ", to NUL"});
         }
-    }
-    // And a few on the screen.
-    for (std::size_t i = 0; i < 3 && i < all.size(); ++i) {
-        runs.push_back({'C', 0, all[i].input, all[i].status, false, "",
-                        "line " + std::to_string(all[i].line) + ", output to CON"});
-    }
+        // And a few on the screen.
+        if (on_screen.size() < 3 && c.fault.kind == cases::FaultKind::none) {
+            on_screen.push_back({'C', 0, c.input, c.status, false, "", where + ", output to CON"});
+        }
+        return cases::Played::yes;
+    });
+    runs.insert(runs.end(), on_screen.begin(), on_screen.end());
     runs.push_back({'x', 0, "5 0 4 4", 6, true, "Runtime error 006 at 0001:0034.\r\n",
                     "standard input closed: DOS's code for a bad handle"});
     return runs;
@@ -103,8 +104,7 @@ int main(int argc, char** argv) {
     }
     const std::string verb = argv[1];
     const std::filesystem::path dir = argv[2];
-    int unplayed = 0;
-    const auto runs = plan(unplayed);
+    const auto runs = plan();
     if (runs.size() > 1000) {
         (void)std::fputs("prepare: more runs than three digits can number\n", stderr);
         return 2;
@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
     for (std::string name, status; text >> name >> status;) {
         statuses[name] = std::stoi(status);
     }
-    cases::say_unplayed("DOS", unplayed);
     int failed = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& r = runs[i];

@@ -10,4 +10,9 @@ namespace grpdist {
 // which ends the process at once with status 255 and no message.
 Console system_console();
 
+// The same, with standard input always read as the solver asks, never
+// ahead: what reading ahead must match, for the tests and the benchmarks
+// (POSIX and Windows).
+Console plain_console();
+
 } // namespace grpdist

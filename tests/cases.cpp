@@ -206,8 +206,28 @@ std::string shown(const std::string& bytes) {
     return text + "\"";
 }
 
-void say_unplayed(const char* runner, int count) {
-    std::printf("%s: %d cases with faults that it cannot bring about\n", runner, count);
+int play_all(const std::string& path, const char* runner,
+             const std::function<Played(const Case&)>& play) {
+    const auto all = load(path);
+    if (all.empty()) {
+        fail(path, 0, "holds no case");
+    }
+    int played = 0;
+    int unplayed = 0;
+    for (const auto& c : all) {
+        switch (play(c)) {
+        case Played::yes:
+            ++played;
+            break;
+        case Played::elsewhere:
+            break;
+        case Played::cannot:
+            ++unplayed;
+            break;
+        }
+    }
+    std::printf("%s: %d cases with faults that it cannot bring about\n", runner, unplayed);
+    return played;
 }
 
 } // namespace cases

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,9 +32,6 @@ struct Fault {
     long code = 0;
 };
 
-// Says, on standard output, how many cases a runner could not play.
-void say_unplayed(const char* runner, int count);
-
 struct Case {
     int line;           // where the case starts in its file
     std::string input;  // the bytes of standard input
@@ -45,6 +43,16 @@ struct Case {
 // The cases of a file in grpdist's case format; throws std::runtime_error,
 // naming the line, on anything it cannot read.
 std::vector<Case> load(const std::string& path);
+
+// What a runner did with a case: played it, left it to another runner of
+// the same system, or could not bring its fault about.
+enum class Played { yes, elsewhere, cannot };
+
+// Hands every case of the file at `path` to `play`; says on standard
+// output how many cases it could not play, and returns how many it played.
+// Throws like load, and where the file has no case.
+int play_all(const std::string& path, const char* runner,
+             const std::function<Played(const Case&)>& play);
 
 // Seconds since 1970 and, for each, the 50 values of its suite in
 // ascending order; throws like load.

@@ -21,14 +21,19 @@ struct Child {
     std::filesystem::path dir{};    // where it runs; empty for here
     std::vector<std::string> env{}; // changes, as run() takes them
     // POSIX systems alone:
-    long file_size_limit = -1;      // RLIMIT_FSIZE in bytes, or -1 for none
-    long data_limit = -1;           // RLIMIT_DATA in bytes, or -1 for none
-    bool ignore_interrupts = false; // starts with SIGINT ignored
+    long file_size_limit = -1; // RLIMIT_FSIZE in bytes, or -1 for none
+    long data_limit = -1;      // RLIMIT_DATA in bytes, or -1 for none
+    int ignored = 0;           // a signal it starts with ignored, or 0
 };
 
 // Starts `child` through the build's launcher; the caller keeps its own
 // streams.
 Process start(const Child& child);
+
+// A stream on the file at `path` for a child to read, or to write (the
+// file created or emptied); throws where it cannot be opened.
+Stream open_stream(const std::filesystem::path& path, bool writing);
+void close_stream(Stream stream);
 
 // Waits for `process` and returns its exit status, or on POSIX systems
 // 128 plus the signal that ended it.

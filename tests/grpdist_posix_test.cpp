@@ -7,6 +7,7 @@
 #include "pipes.h"
 #include "preload.h"
 #include "program.h"
+#include "telling.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(GrpdistStreams, FailedWritesAreReported) {
               28);
 }
 
-TEST(GrpdistStreams, SharedFaults) {
+TEST(GrpdistStreams, SharedCasesWithAFailingReadOrWrite) {
     // The shared cases whose read or write fails with a given code, played
     // by the libraries that take the C library's place: the input is a
     // file whose end fails to read, the output a file whose first write
@@ -105,41 +106,36 @@ TEST(GrpdistStreams, SharedFaults) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
     }
-    const auto all = cases::load(GRPDIST_CASES);
-    int played = 0;
-    int unplayed = 0;
-    for (const auto& c : all) {
-        std::vector<std::string> env;
-        switch (c.fault.kind) {
-        case cases::FaultKind::none:
-            // Played by the runners of the cases without a fault.
-            continue;
-        case cases::FaultKind::read_error:
-            env = testing_support::preloading(
-                FAILING_READ_LIBRARY, {"FAILING_READ_AT=" + std::to_string(c.input.size()),
-                                       "FAILING_READ_ERRNO=" + std::to_string(c.fault.code)});
-            break;
-        case cases::FaultKind::write_error:
-            env = testing_support::preloading(STALLED_WRITE_LIBRARY,
-                                              {"FAILING_WRITE=" + std::to_string(c.fault.code)});
-            break;
-        case cases::FaultKind::device_write_error:
-        case cases::FaultKind::critical_read:
-        case cases::FaultKind::critical_write:
-        case cases::FaultKind::keyboard_break:
-        case cases::FaultKind::disk_full:
-            ++unplayed;
-            continue;
-        }
-        ++played;
-        auto dir = testing_support::fresh_folder();
-        auto outcome = testing_support::run(GRPDIST, {}, c.input, dir, env);
-        std::filesystem::remove_all(dir);
-        EXPECT_EQ(cases::shown(outcome.out), cases::shown(c.output)) << "line " << c.line;
-        EXPECT_EQ(outcome.status, c.status) << "line " << c.line;
-    }
+    const int played =
+        cases::play_all(GRPDIST_CASES, "the preloaded libraries", [](const cases::Case& c) {
+            std::vector<std::string> env;
+            switch (c.fault.kind) {
+            case cases::FaultKind::none:
+                return cases::Played::elsewhere;
+            case cases::FaultKind::read_error:
+                env = testing_support::preloading(
+                    FAILING_READ_LIBRARY, {"FAILING_READ_AT=" + std::to_string(c.input.size()),
+                                           "FAILING_READ_ERRNO=" + std::to_string(c.fault.code)});
+                break;
+            case cases::FaultKind::write_error:
+                env = testing_support::preloading(
+                    STALLED_WRITE_LIBRARY, {"FAILING_WRITE=" + std::to_string(c.fault.code)});
+                break;
+            case cases::FaultKind::device_write_error:
+            case cases::FaultKind::critical_read:
+            case cases::FaultKind::critical_write:
+            case cases::FaultKind::keyboard_break:
+            case cases::FaultKind::disk_full:
+                return cases::Played::cannot;
+            }
+            auto dir = testing_support::fresh_folder();
+            auto outcome = testing_support::run(GRPDIST, {}, c.input, dir, env);
+            std::filesystem::remove_all(dir);
+            EXPECT_EQ(cases::shown(outcome.out), cases::shown(c.output)) << "line " << c.line;
+            EXPECT_EQ(outcome.status, c.status) << "line " << c.line;
+            return cases::Played::yes;
+        });
     EXPECT_GT(played, 0);
-    cases::say_unplayed("the preloaded libraries", unplayed);
 }
 
 TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
@@ -179,11 +175,9 @@ TEST(GrpdistStreams, SharedCasesThroughAPipe) {
     // file. It may stop reading before the input ends, and the pipe then
     // refuses the rest.
     (void)std::signal(SIGPIPE, SIG_IGN);
-    const auto all = cases::load(GRPDIST_CASES);
-    ASSERT_FALSE(all.empty());
-    for (const auto& c : all) {
+    cases::play_all(GRPDIST_CASES, "the pipe runner", [](const cases::Case& c) {
         if (c.fault.kind != cases::FaultKind::none) {
-            continue;
+            return cases::Played::elsewhere;
         }
         Pipe in;
         Pipe out;
@@ -192,7 +186,8 @@ TEST(GrpdistStreams, SharedCasesThroughAPipe) {
         close(in.write);
         EXPECT_EQ(cases::shown(drain(out.read)), cases::shown(c.output)) << "line " << c.line;
         EXPECT_EQ(status_of(pid), c.status) << "line " << c.line;
-    }
+        return cases::Played::yes;
+    });
 }
 
 TEST(GrpdistStreams, AFileSizeLimitIsAFailedWrite) {
@@ -254,7 +249,7 @@ TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
         Pipe in;
         Pipe out;
         testing_support::Child child{
-            .program = GRPDIST, .in = in.read, .out = out.write, .ignore_interrupts = c.ignored};
+            .program = GRPDIST, .in = in.read, .out = out.write, .ignored = c.ignored ? SIGINT : 0};
         const pid_t pid = testing_support::start(child);
         close(out.write);
         ASSERT_EQ(write(in.write, "5 0 4", 5), 5);
@@ -284,26 +279,37 @@ int open_at(const std::string& text, std::size_t start) {
 
 TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
     // Whatever grpdist does to read a file faster, it must leave the file
-    // offset where its reads of 128 bytes end.
+    // offset where its reads of 128 bytes end, as the program that reads
+    // only as the solver asks does; a read that fails only once is met by
+    // that program's own read, and so ends it.
     int unplayed = 0;
     for (const offsets::Case& c : offsets::cases()) {
         if (c.bad_from >= 0 && !testing_support::can_preload) {
             ++unplayed;
             continue;
         }
-        Pipe out;
-        const int in = open_at(c.text, c.start);
-        testing_support::Child child{.program = GRPDIST, .in = in, .out = out.write};
-        if (c.bad_from >= 0) {
-            child.env = testing_support::preloading(
-                FAILING_READ_LIBRARY, {"FAILING_READ_AT=" + std::to_string(c.bad_from)});
+        for (const char* program : {GRPDIST, GRPDIST_PLAIN}) {
+            if (c.once && program != std::string(GRPDIST)) {
+                continue;
+            }
+            const std::string what = std::string(c.what) + ", " + program;
+            Pipe out;
+            const int in = open_at(c.text, c.start);
+            testing_support::Child child{.program = program, .in = in, .out = out.write};
+            if (c.bad_from >= 0) {
+                std::vector<std::string> env = {"FAILING_READ_AT=" + std::to_string(c.bad_from)};
+                if (c.once) {
+                    env.emplace_back("FAILING_READ_ONCE=1");
+                }
+                child.env = testing_support::preloading(FAILING_READ_LIBRARY, env);
+            }
+            const pid_t pid = testing_support::start(child);
+            close(out.write);
+            EXPECT_EQ(drain(out.read), c.output) << what;
+            EXPECT_EQ(status_of(pid), c.status) << what;
+            EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << what;
+            close(in);
         }
-        const pid_t pid = testing_support::start(child);
-        close(out.write);
-        EXPECT_EQ(drain(out.read), c.output) << c.what;
-        EXPECT_EQ(status_of(pid), c.status) << c.what;
-        EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << c.what;
-        close(in);
     }
     if (unplayed > 0) {
         GTEST_SKIP() << unplayed
@@ -311,55 +317,101 @@ TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
     }
 }
 
-TEST(GrpdistStreams, SignalsLeaveTheFileWhereItsOwnReadsWould) {
+namespace {
+
+// Every signal whose default action ends a process, as this test knows
+// them by name (grpdist finds its own); SIGKILL cannot be caught.
+std::vector<int> ending_signals() {
+    std::vector<int> all = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                            SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM,
+                            SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef __linux__
+    // Linux's own, and one that other systems ignore but Linux ends a
+    // process with.
+    all.insert(all.end(), {SIGSTKFLT, SIGPWR, SIGIO});
+#endif
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        all.push_back(signal);
+    }
+#endif
+    return all;
+}
+
+} // namespace
+
+TEST(GrpdistStreams, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
     }
-    // A signal comes as the first block of the file is read, as a later
-    // one is, or while the answer's write hangs as on a full pipe. The
-    // keyboard break ends grpdist with 255, the others as themselves; in
-    // each case the file must stand where 128-byte reads would leave it.
-    const std::string text = large_instance();
-    const std::size_t end = text.rfind(" 7 7") + 4;
+    // Each signal comes as a block read returns: the first of a file that
+    // goes on, a later one, or the only block of a small file, which
+    // grpdist reads whole before it lets the signal in; or while the
+    // answer's write hangs as on a full pipe. The keyboard break ends
+    // grpdist with 255, the others as themselves, and a signal that grpdist
+    // was started with ignored stays ignored; in each case the file must
+    // stand where 128-byte reads would leave it.
+    const std::string large = large_instance();
+    const std::size_t end = large.rfind(" 7 7") + 4;
+    const std::string small = "5 0 4 4" + std::string(300, ' ') + "REST";
     struct Moment {
         const char* what;
-        std::string library;
-        std::vector<std::string> env; // told: the descriptor that says the moment has come
-        std::size_t offset;
+        const std::string& text;
+        const char* library;
+        const char* setting; // the library's setting besides the variable that tells
+        const char* told;
+        std::size_t offset;   // where the signal leaves the file
+        std::size_t answered; // where the whole run does
     };
+    const std::size_t large_answered = piece_end(0, end, large.size());
+    const std::size_t small_answered = piece_end(0, 7, small.size());
     const Moment moments[] = {
-        {"the first block", FAILING_READ_LIBRARY, {"STALLED_READ_AT=0", "STALLED_READ_TOLD="}, 0},
-        {"the second block",
-         FAILING_READ_LIBRARY,
-         {"STALLED_READ_AT=65536", "STALLED_READ_TOLD="},
-         65536},
-        {"the answer",
-         STALLED_WRITE_LIBRARY,
-         {"STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG="},
-         piece_end(0, end, text.size())},
+        {"the first block", large, FAILING_READ_LIBRARY, "STALLED_READ_AT=0", "STALLED_READ_TOLD",
+         0, large_answered},
+        {"a later block", large, FAILING_READ_LIBRARY, "STALLED_READ_AT=65536", "STALLED_READ_TOLD",
+         65536, large_answered},
+        {"the only block", small, FAILING_READ_LIBRARY, "STALLED_READ_AT=0", "STALLED_READ_TOLD",
+         small_answered, small_answered},
+        {"the answer", large, STALLED_WRITE_LIBRARY, "STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG",
+         large_answered, large_answered},
     };
-    const std::pair<int, int> signals[] = {
-        {SIGINT, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, 128 + SIGQUIT}};
+    struct Row {
+        int signal;
+        bool ignored; // at start
+        int status;
+    };
+    std::vector<Row> rows;
+    for (const int signal : ending_signals()) {
+        rows.push_back({signal, false, signal == SIGINT ? 255 : 128 + signal});
+    }
+    rows.push_back({SIGTERM, true, 0});
     for (const Moment& m : moments) {
-        for (const auto& [signal, status] : signals) {
-            Pipe told;
-            const int in = open_at(text, 0);
-            std::vector<std::string> env = m.env;
-            env.back() += std::to_string(told.write);
-            testing_support::Child child{
-                .program = GRPDIST, .in = in, .env = testing_support::preloading(m.library, env)};
-            // The descriptor is handed on as it is, under its own number.
-            ASSERT_EQ(fcntl(told.write, F_SETFD, 0), 0);
-            const pid_t pid = testing_support::start(child);
-            close(told.write);
-            char byte = 0;
-            ASSERT_EQ(read(told.read, &byte, 1), 1) << m.what;
-            kill(pid, signal);
-            EXPECT_EQ(status_of(pid), status) << m.what << ", signal " << signal;
-            EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(m.offset))
-                << m.what << ", signal " << signal;
+        for (const Row& r : rows) {
+            const std::string what = std::string(m.what) + ", signal " + std::to_string(r.signal) +
+                                     (r.ignored ? " ignored" : "");
+            const int in = open_at(m.text, 0);
+            // The answer goes nowhere: where the signal ends grpdist, it
+            // ends it first.
+            const testing_support::Child child{
+                .program = GRPDIST,
+                .in = in,
+                .out = open("/dev/null", O_WRONLY | O_CLOEXEC),
+                .env = testing_support::preloading(m.library, {m.setting}),
+                .ignored = r.ignored ? r.signal : 0};
+            const auto telling = testing_support::start_telling(child, m.told);
+            close(child.out);
+            ASSERT_TRUE(testing_support::moment_came(telling)) << what;
+            ASSERT_EQ(kill(telling.process, r.signal), 0) << what;
+            if (r.ignored && m.library == std::string(STALLED_WRITE_LIBRARY)) {
+                // A hanging write that ignores the signal hangs on.
+                kill(telling.process, SIGKILL);
+                EXPECT_EQ(status_of(telling.process), 128 + SIGKILL) << what;
+            } else {
+                EXPECT_EQ(status_of(telling.process), r.status) << what;
+            }
+            EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(r.ignored ? m.answered : m.offset))
+                << what;
             close(in);
-            close(told.read);
         }
     }
 }
@@ -371,53 +423,42 @@ TEST(GrpdistStreams, AnOffsetMovedByAnotherReaderIsLeftAlone) {
     // Another process that shares the open file moves its offset while
     // grpdist reads ahead; putting the offset back would move it under
     // that process.
-    const std::string text = large_instance();
-    Pipe told;
-    const int in = open_at(text, 0);
+    const int in = open_at(large_instance(), 0);
     Pipe out;
-    testing_support::Child child{
-        .program = GRPDIST,
-        .in = in,
-        .out = out.write,
-        .env = testing_support::preloading(
-            FAILING_READ_LIBRARY,
-            {"STALLED_READ_AT=65536", "STALLED_READ_TOLD=" + std::to_string(told.write)})};
-    ASSERT_EQ(fcntl(told.write, F_SETFD, 0), 0);
-    const pid_t pid = testing_support::start(child);
-    close(told.write);
+    const auto telling = testing_support::start_telling(
+        {.program = GRPDIST,
+         .in = in,
+         .out = out.write,
+         .env = testing_support::preloading(FAILING_READ_LIBRARY, {"STALLED_READ_AT=65536"})},
+        "STALLED_READ_TOLD");
     close(out.write);
-    char byte = 0;
-    ASSERT_EQ(read(told.read, &byte, 1), 1);
+    ASSERT_TRUE(testing_support::moment_came(telling));
     ASSERT_EQ(lseek(in, 200000, SEEK_SET), 200000);
     EXPECT_EQ(drain(out.read), "0\r\n");
-    EXPECT_EQ(status_of(pid), 0);
+    EXPECT_EQ(status_of(telling.process), 0);
     EXPECT_EQ(lseek(in, 0, SEEK_CUR), 200000);
     close(in);
-    close(told.read);
 }
 
 TEST(GrpdistStreams, InputAndOutputOneOpenFile) {
-    // grpdist <>file >&0: the answer goes where 128-byte reads left the
-    // file, right after what they consumed, or with O_APPEND at its end.
-    std::string text = "5 3\r\n2 1 2\r\n2 2 3\r\n2 3 4\r\n1 4\r\n";
-    for (int i = 1; i <= 20000; ++i) {
-        text += std::to_string(i) + "\n";
-    }
+    // grpdist <>file >&0, and the same with O_APPEND, which writes the
+    // answer at the file's end.
+    const offsets::OneFile one = offsets::one_file();
     struct Case {
         int flags;
         std::string after;
         std::size_t offset;
     };
     const Case all[] = {
-        {O_RDWR, text.substr(0, 128) + "2\r\n" + text.substr(131), 131},
-        {O_RDWR | O_APPEND, text + "2\r\n", text.size() + 3},
+        {O_RDWR, one.after, one.offset},
+        {O_RDWR | O_APPEND, one.text + "2\r\n", one.text.size() + 3},
     };
     for (const Case& c : all) {
-        const int fd = open_input(text, c.flags);
+        const int fd = open_input(one.text, c.flags);
         EXPECT_EQ(status_of(testing_support::start({.program = GRPDIST, .in = fd, .out = fd})), 0)
             << c.flags;
         EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << c.flags;
-        std::string after(text.size() + 3, '\0');
+        std::string after(one.text.size() + 3, '\0');
         const ssize_t got = pread(fd, after.data(), after.size(), 0);
         after.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
         EXPECT_TRUE(after == c.after) << c.flags << ": the file differs";

@@ -1,10 +1,13 @@
 // What grpdist takes off a pipe or a socket: `producer | { grpdist; cat; }`
 // hands cat the rest, which must be what the solver's own 128-byte reads
-// would have left, however grpdist reads and however it ends.
+// would have left, however it ends. grpdist reads such a stream only as
+// the solver asks; these rows would catch a way of reading it faster that
+// took more.
 #include "child.h"
 #include "offsets.h"
 #include "pipes.h"
 #include "preload.h"
+#include "telling.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,7 @@ struct Channel {
             const int room = 1 << 20;
             (void)setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
         } else {
+            // As large as Linux lets a pipe be, so that the rows fit whole.
             EXPECT_TRUE(testing_support::make_pipe(ends));
 #ifdef F_SETPIPE_SZ
             (void)fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
@@ -103,9 +107,8 @@ pid_t start(int in, int out, std::vector<std::string> env = {}) {
 } // namespace
 
 TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
-    // Inputs that end before, at and after the half of a copy at which
-    // what was served is taken off, and the whole of it: 32 KB and 64 KB
-    // on a socket, 512 KB and 1 MB through a pipe of 1 MB; one with
+    // Inputs that end before, at and after 32 KB, 64 KB, 512 KB and 1 MB,
+    // the sizes that buffers of streams and of readers take; one with
     // nothing after it; a malformed number and the end-of-file mark after
     // 40 KB. Where the whole input fits into the pipe at once, every read
     // comes back whole and what is left is known to the byte; otherwise the
@@ -170,56 +173,6 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
     }
 }
 
-#ifdef F_GETPIPE_SZ
-// Linux's pipes have a size that a program may change.
-TEST(GrpdistStreams, APipeIsEnlargedOnlyWhileItIsCopied) {
-    // Where grpdist copies pipes it enlarges a small one while it reads
-    // it, and sets it back when it leaves it, whether at the end of the
-    // input or at a signal while it waits for more.
-    const int enlarged = COPIES_PIPES ? 1 << 20 : 0;
-    const std::size_t end = 1500000;
-    const std::string text = instance_ending_at(end) + std::string(2000, ' ') + "REST";
-    const std::size_t held_back = 3000;
-    for (const int size : {4096, 65536}) {
-        for (const bool terminate : {false, true}) {
-            const std::string what = std::to_string(size) + (terminate ? ", SIGTERM" : "");
-            int in[2];
-            ASSERT_TRUE(testing_support::make_pipe(in));
-            ASSERT_EQ(fcntl(in[1], F_SETPIPE_SZ, size), size);
-            int out[2];
-            ASSERT_TRUE(testing_support::make_pipe(out));
-            const pid_t pid = start(in[0], out[1]);
-            close(out[1]);
-            EXPECT_TRUE(testing_support::write_all(in[1], text.substr(0, text.size() - held_back)));
-            // The instance's last numbers are still to come, so grpdist is
-            // reading it still.
-            EXPECT_EQ(fcntl(in[1], F_GETPIPE_SZ), std::max(size, enlarged)) << what;
-            if (terminate) {
-                // Once grpdist waits for the rest, having taken all it was
-                // served; the rest comes after it.
-                EXPECT_TRUE(emptied(in[0])) << what;
-                kill(pid, SIGTERM);
-                EXPECT_EQ(status_of(pid), 128 + SIGTERM) << what;
-            }
-            EXPECT_TRUE(testing_support::write_all(in[1], text.substr(text.size() - held_back)));
-            close(in[1]);
-            EXPECT_EQ(drain(out[0]), terminate ? "" : "0\r\n") << what;
-            if (!terminate) {
-                EXPECT_EQ(status_of(pid), 0) << what;
-            }
-            EXPECT_EQ(fcntl(in[0], F_GETPIPE_SZ), size) << what;
-            const std::size_t taken = text.size() - drain(in[0]).size();
-            if (terminate) {
-                EXPECT_EQ(taken, text.size() - held_back) << what;
-            } else {
-                EXPECT_GE(taken, end + 1) << what;
-                EXPECT_LT(taken, end + 1 + piece) << what;
-            }
-        }
-    }
-}
-#endif
-
 TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
     // The writer gives a few bytes at a time and waits between them; each
     // piece must come back as soon as it is written, and the rest be left.
@@ -246,15 +199,15 @@ TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
 
 TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
     // A keyboard break or SIGTERM comes while grpdist waits for more of the
-    // input, or while the answer's write hangs as on a full pipe: all it
-    // was served it must have taken off, and nothing more.
+    // input, or while the answer's write hangs as on a full pipe: the
+    // stream must have lost what the solver read, and nothing more.
     const std::string start_of = instance_ending_at(100000).substr(0, 60000);
     const std::string rest = std::string(2000, ' ') + "REST";
     const std::pair<int, int> signals[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}};
     for (const bool socket : {false, true}) {
         for (const auto& [signal, status] : signals) {
-            // Waiting: everything written so far has been read, and taken
-            // off, as a writer that waits for its reader needs.
+            // Waiting: everything written so far has been read, as a writer
+            // that waits for its reader needs.
             Channel channel(socket);
             std::thread feeding;
             ASSERT_TRUE(feed(channel, start_of, feeding));
@@ -276,56 +229,19 @@ TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
             Channel channel(socket);
             std::thread feeding;
             ASSERT_TRUE(feed(channel, text, feeding));
-            int told[2];
-            ASSERT_TRUE(testing_support::make_pipe(told));
-            ASSERT_EQ(fcntl(told[1], F_SETFD, 0), 0);
-            const pid_t pid = start(
-                channel.read, 1,
-                testing_support::preloading(
-                    STALLED_WRITE_LIBRARY,
-                    {"STALLED_WRITE_FROM=1", "STALLED_WRITE_HANG=" + std::to_string(told[1])}));
-            close(told[1]);
-            char byte = 0;
-            ASSERT_EQ(read(told[0], &byte, 1), 1);
+            const auto telling = testing_support::start_telling(
+                {.program = GRPDIST,
+                 .in = channel.read,
+                 .env =
+                     testing_support::preloading(STALLED_WRITE_LIBRARY, {"STALLED_WRITE_FROM=1"})},
+                "STALLED_WRITE_HANG");
+            ASSERT_TRUE(testing_support::moment_came(telling));
+            const pid_t pid = telling.process;
             kill(pid, signal);
             EXPECT_EQ(status_of(pid), status) << socket << " " << signal;
-            close(told[0]);
             close(channel.write);
             EXPECT_EQ(drain(channel.read), text.substr(piece_end(0, 100000, text.size())))
                 << "writing, " << socket << " " << signal;
         }
     }
-}
-
-TEST(GrpdistStreams, AWriterThatSpeedsUpAndSlowsDownCostsNoDescriptors) {
-    // Fast, then a little at a time, over and over: grpdist goes from its
-    // own reads to copies and back each time, and must make what copying
-    // needs once.
-    if (!std::filesystem::exists("/proc/self/fd")) {
-        GTEST_SKIP() << "this system has no /proc/PID/fd to count a process's descriptors";
-    }
-    const std::string text = instance_ending_at(100000);
-    Channel channel(false);
-    const pid_t pid = start(channel.read, -1);
-    const auto fds = std::filesystem::path("/proc") / std::to_string(pid) / "fd";
-    const auto count = [&fds] {
-        return std::distance(std::filesystem::directory_iterator(fds),
-                             std::filesystem::directory_iterator());
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto before = count();
-    std::size_t at = 0;
-    for (int round = 0; round < 6; ++round) {
-        for (const std::size_t size : {std::size_t{4000}, std::size_t{100}, std::size_t{100}}) {
-            ASSERT_EQ(write(channel.write, text.data() + at, size), static_cast<ssize_t>(size));
-            at += size;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-    }
-    const auto after = count();
-    kill(pid, SIGTERM);
-    EXPECT_EQ(status_of(pid), 128 + SIGTERM);
-    // At most a private pipe and /dev/null (none where the system cannot
-    // copy a pipe).
-    EXPECT_LE(after, before + 3);
 }

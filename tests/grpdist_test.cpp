@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 
 TEST(Grpdist, SharedCases) {
-    const auto all = cases::load(GRPDIST_CASES);
-    ASSERT_FALSE(all.empty());
     auto dir = testing_support::fresh_folder();
-    for (const auto& c : all) {
+    cases::play_all(GRPDIST_CASES, "the end-to-end runner", [&dir](const cases::Case& c) {
         if (c.fault.kind != cases::FaultKind::none) {
-            continue;
+            return cases::Played::elsewhere;
         }
         auto outcome = testing_support::run(GRPDIST, {}, c.input, dir);
         EXPECT_EQ(cases::shown(outcome.out), cases::shown(c.output)) << "line " << c.line;
         EXPECT_EQ(outcome.status, c.status) << "line " << c.line;
         EXPECT_EQ(outcome.err, "") << "line " << c.line;
-    }
+        return cases::Played::yes;
+    });
     std::filesystem::remove_all(dir);
 }

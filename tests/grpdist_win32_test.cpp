@@ -1,6 +1,7 @@
 // grpdist on Windows pipes: the writer's end closing is the end of input,
 // and a reader gone is a failed write; a file on disk left where 128-byte
-// reads would have left it; and a Ctrl-C on its console.
+// reads would have left it, whatever it ends with; and a Ctrl-C on its
+// console.
 #include "child.h"
 #include "offsets.h"
 
@@ -91,43 +92,100 @@ TEST(GrpdistPipes, ReaderGoneIsAFailedWrite) {
     EXPECT_EQ(grpdist("5 0 4 4", true).status, static_cast<DWORD>(ERROR_NO_DATA));
 }
 
+namespace {
+
+// A file in the temporary folder holding `text`, open for reading and
+// writing at `start` through a handle that children inherit; removed with
+// the handle.
+struct TextFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    TextFile(const std::string& text, std::size_t start) {
+        char folder[MAX_PATH];
+        char name[MAX_PATH];
+        EXPECT_GT(GetTempPathA(sizeof folder, folder), 0U);
+        EXPECT_NE(GetTempFileNameA(folder, "gd", 0, name), 0U);
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                             nullptr);
+        EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        EXPECT_TRUE(
+            WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr));
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(start);
+        EXPECT_TRUE(SetFilePointerEx(handle, at, nullptr, FILE_BEGIN));
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() { CloseHandle(handle); }
+
+    LONGLONG pointer() const {
+        LARGE_INTEGER now{};
+        return SetFilePointerEx(handle, LARGE_INTEGER{}, &now, FILE_CURRENT) ? now.QuadPart : -1;
+    }
+    std::string bytes() const {
+        std::string all(1 << 20, '\0');
+        DWORD got = 0;
+        OVERLAPPED from{};
+        if (!ReadFile(handle, all.data(), static_cast<DWORD>(all.size()), &got, &from)) {
+            got = 0;
+        }
+        all.resize(got);
+        return all;
+    }
+};
+
+} // namespace
+
 TEST(GrpdistFiles, LeavesAFileWhereItsOwnReadsWould) {
-    // The shared rows: grpdist reads the file on its standard input, a
-    // handle that this process shares, and leaves its pointer; the rows
-    // with failing reads need a library that only POSIX systems preload.
-    char folder[MAX_PATH];
-    char name[MAX_PATH];
-    ASSERT_GT(GetTempPathA(sizeof folder, folder), 0U);
+    // The shared rows, for grpdist and for the program that reads only as
+    // the solver asks: each reads the file on its standard input, a handle
+    // that this process shares, and leaves its pointer; the rows with
+    // failing reads need a library that only POSIX systems preload.
     int unplayed = 0;
     for (const offsets::Case& c : offsets::cases()) {
         if (c.bad_from >= 0) {
             ++unplayed;
             continue;
         }
-        ASSERT_NE(GetTempFileNameA(folder, "gd", 0, name), 0U);
-        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD wrote = 0;
-        ASSERT_TRUE(
-            WriteFile(file, c.text.data(), static_cast<DWORD>(c.text.size()), &wrote, nullptr));
-        LARGE_INTEGER at{};
-        at.QuadPart = static_cast<LONGLONG>(c.start);
-        ASSERT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN));
-        Pipe out(false);
-        const testing_support::Process child = testing_support::start(
-            {.program = GRPDIST, .in = file, .out = out.write, .err = out.write});
-        CloseHandle(out.write);
-        EXPECT_EQ(drain(out.read), c.output) << c.what;
-        EXPECT_EQ(testing_support::status_of(child), c.status) << c.what;
-        LARGE_INTEGER now{};
-        ASSERT_TRUE(SetFilePointerEx(file, LARGE_INTEGER{}, &now, FILE_CURRENT));
-        EXPECT_EQ(now.QuadPart, static_cast<LONGLONG>(c.offset)) << c.what;
-        CloseHandle(file);
-        DeleteFileA(name);
+        for (const char* program : {GRPDIST, GRPDIST_PLAIN}) {
+            const std::string what = std::string(c.what) + ", " + program;
+            const TextFile file(c.text, c.start);
+            Pipe out(false);
+            const testing_support::Process child = testing_support::start(
+                {.program = program, .in = file.handle, .out = out.write, .err = out.write});
+            CloseHandle(out.write);
+            EXPECT_EQ(drain(out.read), c.output) << what;
+            EXPECT_EQ(testing_support::status_of(child), c.status) << what;
+            EXPECT_EQ(file.pointer(), static_cast<LONGLONG>(c.offset)) << what;
+        }
     }
     std::printf("%d rows with failing reads are for the POSIX runner\n", unplayed);
+}
+
+TEST(GrpdistFiles, InputAndOutputOneOpenFile) {
+    // One open file on disk as standard input and output: the answer goes
+    // where 128-byte reads left the pointer, not where the block read did.
+    const offsets::OneFile one = offsets::one_file();
+    const TextFile file(one.text, 0);
+    EXPECT_EQ(testing_support::status_of(testing_support::start(
+                  {.program = GRPDIST, .in = file.handle, .out = file.handle})),
+              0);
+    EXPECT_EQ(file.pointer(), static_cast<LONGLONG>(one.offset));
+    EXPECT_TRUE(file.bytes() == one.after) << "the file differs";
+}
+
+TEST(GrpdistConsole, CtrlCAfterReadingAheadPutsThePointerBack) {
+    // A Ctrl-C cannot be made to come while grpdist still reads a file:
+    // break_probe sets the console up as grpdist does, has one 128-byte
+    // piece of the file served, which reads a block ahead, and then calls
+    // the console's handler as for a Ctrl-C.
+    const TextFile file(offsets::large_instance(), 0);
+    const testing_support::Process child =
+        testing_support::start({.program = BREAK_PROBE, .in = file.handle});
+    EXPECT_EQ(testing_support::status_of(child), 255);
+    EXPECT_EQ(file.pointer(), static_cast<LONGLONG>(offsets::piece));
 }
 
 namespace {

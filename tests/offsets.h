@@ -1,6 +1,7 @@
 // Where grpdist must leave a regular file on standard input: where its
 // reads of 128 bytes would have, however it reads the file. The cases are
-// shared by the POSIX and the Windows runners.
+// shared by the POSIX and the Windows runners, which hold both grpdist and
+// the program that reads only as the solver asks to them.
 #pragma once
 
 #include <algorithm>
@@ -40,6 +41,10 @@ struct Case {
     int status;
     std::string output;
     long bad_from; // where reads fail (EIO), or -1; only a POSIX runner can
+    // Whether only the first read that meets `bad_from` fails. grpdist's
+    // own 128-byte reads then serve the rest, so that it answers where the
+    // program that reads only 128 bytes at a time meets the failure.
+    bool once = false;
 };
 
 // After the separator that ends the last number, rounded up to a whole
@@ -50,6 +55,7 @@ inline std::vector<Case> cases() {
     const std::string answer = "0\r\n";
     const std::string large = large_instance();
     const std::size_t large_end = large.rfind(" 7 7") + 4;
+    const std::string block = "5 0 4 4" + std::string(65536 - 7, ' ');
     return {
         {"ends before a piece ends", "5 0 4 4" + rest, 0, piece_end(0, 7, 311), 0, answer, -1},
         {"last number ends with a piece", std::string(121, ' ') + "5 0 4 4" + rest, 0,
@@ -60,6 +66,9 @@ inline std::vector<Case> cases() {
         {"input already read into", "xxxxx5 0 4 4" + rest, 5, piece_end(5, 12, 316), 0, answer, -1},
         {"a malformed number", "5 1 3 1 2 " + std::string(190, ' ') + "x" + rest, 0,
          piece_end(0, 201, 505), 106, "Runtime error 106 at 0001:00C5.\r\n", -1},
+        {"too many groups", "5 101 1 1" + rest, 0, piece_end(0, 5, 313), 201,
+         "Runtime error 201 at 0001:0062.\r\n", -1},
+        {"a file of exactly one block", block, 0, piece_end(0, 7, block.size()), 0, answer, -1},
         {"many blocks", large, 0, piece_end(0, large_end, large.size()), 0, answer, -1},
         {"a bad region after the instance", large, 0, piece_end(0, large_end, large.size()), 0,
          answer, 100000},
@@ -67,7 +76,27 @@ inline std::vector<Case> cases() {
          "Runtime error 005 at 0001:00C5.\r\n", 70000},
         {"a short file whose end cannot be read", "5 1 2 1", 0, 7, 5,
          "Runtime error 005 at 0001:00C5.\r\n", 7},
+        {"a block read that fails once", large, 0, piece_end(0, large_end, large.size()), 0, answer,
+         70000, true},
+        {"a first block read that fails once", large, 0, piece_end(0, large_end, large.size()), 0,
+         answer, 100, true},
     };
+}
+
+// grpdist <>file >&0: one open file as standard input and output. The
+// answer goes where 128-byte reads left the file, right after what they
+// consumed, over what stood there.
+struct OneFile {
+    std::string text;
+    std::string after; // the file's bytes after the run
+    std::size_t offset;
+};
+inline OneFile one_file() {
+    std::string text = "5 3\r\n2 1 2\r\n2 2 3\r\n2 3 4\r\n1 4\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        text += std::to_string(i) + "\n";
+    }
+    return {text, text.substr(0, piece) + "2\r\n" + text.substr(piece + 3), piece + 3};
 }
 
 } // namespace offsets

@@ -2,6 +2,7 @@
 
 #include "child.h"
 #include "pipes.h"
+#include "telling.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,8 +80,8 @@ pid_t start(const Child& child) {
         for (int sig : {SIGPIPE, SIGXFSZ, SIGINT}) {
             (void)signal(sig, SIG_DFL);
         }
-        if (child.ignore_interrupts) {
-            (void)signal(SIGINT, SIG_IGN);
+        if (child.ignored != 0) {
+            (void)signal(child.ignored, SIG_IGN);
         }
         // No core files from the signals that tests send.
         for (const auto& [resource, value] :
@@ -170,6 +171,26 @@ std::string drain(int fd) {
     return text;
 }
 
+Telling start_telling(Child child, const std::string& told) {
+    int ends[2];
+    if (!make_pipe(ends)) {
+        throw std::runtime_error("cannot make a pipe for " + child.program);
+    }
+    // The write end is handed on as it is, under its own number.
+    (void)fcntl(ends[1], F_SETFD, 0);
+    child.env.push_back(told + "=" + std::to_string(ends[1]));
+    const pid_t pid = start(child);
+    close(ends[1]);
+    return {pid, ends[0]};
+}
+
+bool moment_came(const Telling& telling) {
+    char byte = 0;
+    const bool came = read(telling.moment, &byte, 1) == 1;
+    close(telling.moment);
+    return came;
+}
+
 int status_of(Process process) {
     int status = 0;
     if (waitpid(process, &status, 0) != process) {
@@ -178,35 +199,17 @@ int status_of(Process process) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& input, const std::filesystem::path& dir,
-            const std::vector<std::string>& env) {
-    // Standard input and output go through files outside `dir`, so that the
-    // program sees nothing in its folder that it did not make.
-    auto io = fresh_folder();
-    std::ofstream(io / "in", std::ios::binary) << input;
-    const int in = open((io / "in").c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (in < 0 || out < 0 || err < 0) {
-        throw std::runtime_error("cannot open the files for " + program);
+Stream open_stream(const std::filesystem::path& path, bool writing) {
+    const int fd = writing ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                           : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path.string());
     }
-    const pid_t pid = start({.program = program,
-                             .args = args,
-                             .in = in,
-                             .out = out,
-                             .err = err,
-                             .dir = dir,
-                             .env = env});
-    close(in);
-    close(out);
-    close(err);
-    Outcome outcome;
-    outcome.status = status_of(pid);
-    outcome.out = read_file(io / "out");
-    outcome.err = read_file(io / "err");
-    std::filesystem::remove_all(io);
-    return outcome;
+    return fd;
+}
+
+void close_stream(Stream stream) {
+    close(stream);
 }
 
 } // namespace testing_support

@@ -109,36 +109,13 @@ int status_of(Process process) {
     return static_cast<int>(status);
 }
 
-Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& input, const std::filesystem::path& dir,
-            const std::vector<std::string>& env) {
-    auto io = fresh_folder();
-    std::ofstream(io / "in", std::ios::binary) << input;
-    Child child{.program = program,
-                .args = args,
-                .in = inheritable(io / "in", GENERIC_READ, OPEN_EXISTING),
-                .out = inheritable(io / "out", GENERIC_WRITE, CREATE_ALWAYS),
-                .err = inheritable(io / "err", GENERIC_WRITE, CREATE_ALWAYS),
-                .dir = dir,
-                .env = env};
-    Process process = nullptr;
-    try {
-        process = start(child);
-    } catch (...) {
-        for (HANDLE h : {child.in, child.out, child.err}) {
-            CloseHandle(h);
-        }
-        throw;
-    }
-    for (HANDLE h : {child.in, child.out, child.err}) {
-        CloseHandle(h);
-    }
-    Outcome outcome;
-    outcome.status = status_of(process);
-    outcome.out = read_file(io / "out");
-    outcome.err = read_file(io / "err");
-    std::filesystem::remove_all(io);
-    return outcome;
+Stream open_stream(const std::filesystem::path& path, bool writing) {
+    return inheritable(path, writing ? GENERIC_WRITE : GENERIC_READ,
+                       writing ? CREATE_ALWAYS : OPEN_EXISTING);
+}
+
+void close_stream(Stream stream) {
+    CloseHandle(stream);
 }
 
 } // namespace testing_support

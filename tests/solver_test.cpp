@@ -1,17 +1,17 @@
 // grpdist's whole run on a console in memory: the shared cases with every
 // read size and every kernel table that this CPU can run, each table
-// against the plain program and the answers against a search of their own,
+// against the plain program and the answers against the reference solver,
 // and the failures that only a console of our own can stage.
 #include "cases.h"
 #include "draws.h"
 #include "memory_console.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 using testing_support::MemoryConsole;
@@ -43,10 +43,7 @@ std::string chain(int groups) {
 TEST(Cases, EveryReadSizeAndEveryKernelTable) {
     // The faults that a console in memory can stage are played; the others
     // are for the runners of the systems that have them.
-    const auto all = cases::load(GRPDIST_CASES);
-    ASSERT_FALSE(all.empty());
-    int unplayed = 0;
-    for (const auto& c : all) {
+    cases::play_all(GRPDIST_CASES, "the console in memory", [](const cases::Case& c) {
         MemoryConsole console;
         console.input = c.input;
         bool write_fails = false;
@@ -67,8 +64,7 @@ TEST(Cases, EveryReadSizeAndEveryKernelTable) {
         case cases::FaultKind::critical_write:
         case cases::FaultKind::keyboard_break:
         case cases::FaultKind::disk_full:
-            ++unplayed;
-            continue;
+            return cases::Played::cannot;
         }
         for (std::size_t chunk : chunks) {
             for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
@@ -81,8 +77,8 @@ TEST(Cases, EveryReadSizeAndEveryKernelTable) {
                     << "line " << c.line << ", reads of " << chunk << ", " << kernels.name;
             }
         }
-    }
-    cases::say_unplayed("the console in memory", unplayed);
+        return cases::Played::yes;
+    });
 }
 
 namespace {
@@ -168,8 +164,8 @@ TEST(KernelTables, AgreeWithThePlainProgramOnEachElement) {
 
 TEST(Answers, AreTheLengthsOfShortestRoutes) {
     // Instances from nearly no overlaps to nearly all, and chains, whose
-    // routes are the longest, answered against a breadth-first search over
-    // the groups of the test's own.
+    // routes are the longest, answered against the reference solver's
+    // breadth-first search.
     testing_support::Draws next(7);
     for (int round = 0; round < 400; ++round) {
         const int groups = round % 4 == 0 ? 100 : static_cast<int>(next(101));
@@ -177,10 +173,9 @@ TEST(Answers, AreTheLengthsOfShortestRoutes) {
         // Few elements to draw from make many overlaps.
         const std::uint32_t elements = std::array<std::uint32_t, 5>{
             2000, 600, 250, 120, 40}[static_cast<std::size_t>(round % 5)];
-        std::vector<std::vector<std::uint32_t>> members(static_cast<std::size_t>(groups));
         std::string input = "5 " + std::to_string(groups);
         for (int g = 0; g < groups; ++g) {
-            auto& set = members[static_cast<std::size_t>(g)];
+            std::vector<std::uint32_t> set;
             if (chain) {
                 set = {static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(g) + 1};
             } else {
@@ -197,43 +192,12 @@ TEST(Answers, AreTheLengthsOfShortestRoutes) {
         const std::uint32_t b = chain ? static_cast<std::uint32_t>(groups) : next(elements);
         input += " " + std::to_string(a) + " " + std::to_string(b);
 
-        // Moves between groups, from every group that holds a's element.
-        const auto holds = [&](int g, std::uint32_t value) {
-            return std::ranges::any_of(members[static_cast<std::size_t>(g)],
-                                       [value](std::uint32_t e) { return e % 256 == value % 256; });
-        };
-        std::vector<int> moves(static_cast<std::size_t>(groups), -1);
-        std::deque<int> queue;
-        for (int g = 0; g < groups; ++g) {
-            if (holds(g, a)) {
-                moves[static_cast<std::size_t>(g)] = 0;
-                queue.push_back(g);
-            }
-        }
-        int answer = -1;
-        while (!queue.empty() && answer < 0) {
-            const int g = queue.front();
-            queue.pop_front();
-            if (holds(g, b)) {
-                answer = moves[static_cast<std::size_t>(g)];
-                break;
-            }
-            for (int h = 0; h < groups; ++h) {
-                bool shared = false;
-                for (std::uint32_t e : members[static_cast<std::size_t>(h)]) {
-                    shared = shared || holds(g, e);
-                }
-                if (shared && moves[static_cast<std::size_t>(h)] < 0) {
-                    moves[static_cast<std::size_t>(h)] = moves[static_cast<std::size_t>(g)] + 1;
-                    queue.push_back(h);
-                }
-            }
-        }
-        if (a == b) {
-            answer = 0;
-        }
+        std::size_t at = 0;
+        const auto answer = reference::answer(
+            [&] { return at < input.size() ? static_cast<unsigned char>(input[at++]) : -1; });
+        ASSERT_TRUE(answer.has_value()) << input;
         for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
-            ASSERT_EQ(solve(input, 1 << 20, &kernels).output, std::to_string(answer) + "\r\n")
+            ASSERT_EQ(solve(input, 1 << 20, &kernels).output, std::to_string(*answer) + "\r\n")
                 << "round " << round << ", " << kernels.name << ": " << input;
         }
     }
@@ -270,7 +234,7 @@ TEST(Output, ShortWritesAreCompleted) {
     }
 }
 
-TEST(Output, RunsAgainAfterAnyOutcome) {
+TEST(Run, StartsAfreshAfterAnyOutcome) {
     // The tables are static; a second instance must not see the first.
     EXPECT_EQ(solve(chain(100)).output, "99\r\n");
     EXPECT_EQ(solve("5 1 x").status, 106);

@@ -82,32 +82,6 @@ Finished under_limits(const testing_support::Child& child) {
 
 } // namespace
 
-TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
-    if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "this system has no /dev/full to stand for a full disk";
-    }
-    auto dir = fs::path(testing_support::fresh_folder());
-    fs::create_directory(dir / "Varns.test.07");
-    fs::create_symlink("/dev/full", dir / "Varns.test.03");
-    auto outcome = testing_support::run(TESTGEN, {}, "", dir);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "testgen: Varns.test.03: No space left on device\n"
-                           "testgen: Varns.test.07: Is a directory\n");
-    int written = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file() && !entry.is_symlink()) {
-            std::string text = testing_support::read_file(entry.path());
-            EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << entry.path();
-            ++written;
-        }
-    }
-    EXPECT_EQ(written, 48);
-    EXPECT_EQ(testing_support::read_file(dir / "Varns.test.01"), "10\r\n1\r\n");
-    EXPECT_EQ(testing_support::read_file(dir / "Varns.test.50"), "99999\r\n9999\r\n");
-    fs::remove_all(dir);
-}
-
 TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;

@@ -14,6 +14,12 @@ using namespace suite;
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool on_windows = true;
+#else
+constexpr bool on_windows = false;
+#endif
+
 testing_support::Outcome run_testgen(const fs::path& dir, const std::vector<std::string>& env = {},
                                      const std::vector<std::string>& args = {}) {
     return testing_support::run(TESTGEN, args, "", dir, env);
@@ -102,4 +108,54 @@ TEST(Testgen, SourceDateEpochMustBeACountOfSeconds) {
         EXPECT_TRUE(contents(dir).empty()) << value;
         fs::remove_all(dir);
     }
+}
+
+TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
+    // Test file 07 is taken by a folder, and on a POSIX system 03 by a
+    // link to the full device; each system words its reasons its own way
+    // (Windows says "Access is denied", Wine "Access denied"). Every other
+    // file is written whole.
+    struct System {
+        bool windows;
+        const char* full;                // the test file linked to /dev/full, or none
+        std::vector<std::string> errors; // what standard error may hold
+        std::size_t written;             // the files written whole
+    };
+    const System systems[] = {
+        {false,
+         "Varns.test.03",
+         {"testgen: Varns.test.03: No space left on device\n"
+          "testgen: Varns.test.07: Is a directory\n"},
+         48},
+        {true,
+         nullptr,
+         {"testgen: Varns.test.07: Access is denied\r\n",
+          "testgen: Varns.test.07: Access denied\r\n"},
+         49},
+    };
+    const System& here = systems[on_windows ? 1 : 0];
+    if (here.full != nullptr && !fs::exists("/dev/full")) {
+        GTEST_SKIP() << "this system has no /dev/full to stand for a full disk";
+    }
+    auto dir = fresh_folder();
+    fs::create_directory(dir / "Varns.test.07");
+    if (here.full != nullptr) {
+        fs::create_symlink("/dev/full", dir / here.full);
+    }
+    auto outcome = run_testgen(dir);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(std::ranges::find(here.errors, outcome.err) != here.errors.end()) << outcome.err;
+    std::size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+            const std::string text = read_file(entry.path());
+            EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << entry.path();
+            ++written;
+        }
+    }
+    EXPECT_EQ(written, here.written);
+    EXPECT_EQ(read_file(dir / name_of(1)), "10\r\n1\r\n");
+    EXPECT_EQ(read_file(dir / name_of(50)), "99999\r\n9999\r\n");
+    fs::remove_all(dir);
 }

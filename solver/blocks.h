@@ -1,0 +1,64 @@
+// Reading a file on standard input in blocks. The solver reads 128 bytes
+// at a time, and whoever started it may read on from where it stopped:
+// `{ grpdist; cat; } < file` hands cat the rest. A file that can be
+// positioned is read in blocks of 64 KB instead, which saves most of the
+// time on large inputs; the solver's reads are served out of them, and the
+// file offset is put back where its own reads would have left it: before
+// anything is written (standard output may be the same open file) and
+// however the program ends. Each system's console gives the reader its
+// calls on the file and runs its hook for the signals or events that end
+// the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace grpdist::blocks {
+
+// The system's calls on the file that standard input is.
+struct File {
+    // One read: how many bytes it moved, 0 at the end of the file, or a
+    // negated error code.
+    long (*read)(unsigned char* data, std::size_t size);
+    // Where the file offset stands, or a negative value where the system
+    // cannot say.
+    std::int64_t (*offset)();
+    // Sets the file offset: 0, or a negated error code.
+    long (*seek)(std::int64_t to);
+    // Keeps whatever would end the program (a signal, or a handler on a
+    // thread of its own) waiting until `release`, so that it never finds a
+    // block read done and its note not yet made.
+    void (*hold)();
+    void (*release)();
+    // Sets up the system's hook for the ending signals or events, with the
+    // hold: from then on each calls leave_for_good() before it ends the
+    // program, as it would have ended it.
+    void (*hook)();
+};
+
+// Reads standard input in blocks through `file` from where its offset
+// stands; false, and nothing changed, where the offset cannot be had.
+bool start(const File& file);
+
+// Serves the solver's read of at most `size` bytes: how many it moved, 0 at
+// the end of the input, or a negated error code.
+long read(unsigned char* data, std::size_t size);
+
+// Puts the offset back where the solver's reads have brought it, and has
+// every later read go to the system as the solver asks: 0, or a negated
+// error code. Where the offset is no longer where the last block read left
+// it, another process that shares the open file has moved it since, and it
+// is left to that process.
+long leave();
+
+// The same for a hook that ends the program: nothing is reported, and the
+// hold is kept, so that nothing is read or written any more.
+void leave_for_good();
+
+// Undoes leave_for_good() for a hook that finds the program going on after
+// all, as a signal whose default is to go on lets it: the offset goes back
+// where the last block read left it, reading ahead goes on, and the hold
+// is given back.
+void resume();
+
+} // namespace grpdist::blocks
