@@ -1,20 +1,23 @@
-// The wall time of whole grpdist processes on six inputs, made at start:
+// The wall time of whole grpdist processes on eight inputs, made at start:
 // the four small ones of bench/grpdist-instructions (empty, a chain of 100
-// groups, every 7th group full, every group full) and two large ones of one
-// group (11.7 MB and 101 MB). Standard input is redirected from the file,
-// and also fed through a pipe by cat. Each is measured against the floor
-// process (reads the input in 128-byte reads, writes a line), a plain peer
-// (reads 64 KB blocks with fread, parses by hand, answers by breadth-first
-// search) and cat in grpdist's place, which only copies its input to
-// /dev/null. Each process is started directly, with no shell in between,
+// groups, every 7th group full, every group full), two of 100 groups as
+// setters write them (a typical one of 23 KB, and a judge's largest, 590
+// KB) and two large ones of one group (11.7 MB and 101 MB). Standard input
+// is redirected from the file, and also fed through a pipe by cat. Each is
+// measured against the floor process (reads the input in 128-byte reads,
+// writes a line), a plain peer (the tests' reference solver, reading 64 KB
+// blocks with fread) and cat in grpdist's place, which only copies its
+// input to /dev/null. Each process is started directly, with no shell in between,
 // 100 times on a small input and 30 on a large one, the runs of all
 // programs interleaved at random. After Google Benchmark's own table it
 // prints, for each input and way in, the medians and grpdist's time as a
 // share of each other's.
 // Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
-// Each NAME=COMMAND (a program and its arguments, split at spaces), say an
-// earlier grpdist, is timed and compared too.
+// Each NAME=COMMAND (a program and its arguments, split at spaces), say
+// grpdist_plain, which never reads ahead, or an earlier grpdist, is timed
+// and compared too.
 #include "inputs.h"
+#include "reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,14 +193,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path work = pattern;
-    const std::vector<Input> inputs = {
-        {"empty", work / "empty", false, "0\r\n"},       {"chain", work / "chain", false, "99\r\n"},
-        {"sevenths", work / "sevenths", false, "0\r\n"}, {"full", work / "full", false, "0\r\n"},
-        {"11.7 MB", work / "large", true, "0\r\n"},      {"101 MB", work / "huge", true, "0\r\n"}};
-    for (const auto& input : inputs) {
-        if (!bench::write_input(input.file.filename().string(), input.file)) {
-            return 1;
-        }
+    std::vector<Input> inputs = {
+        {"empty", work / "empty", false, ""},       {"chain", work / "chain", false, ""},
+        {"sevenths", work / "sevenths", false, ""}, {"full", work / "full", false, ""},
+        {"typical", work / "typical", false, ""},   {"largest", work / "largest", false, ""},
+        {"11.7 MB", work / "large", true, ""},      {"101 MB", work / "huge", true, ""}};
+    for (auto& input : inputs) {
+        const std::string text = bench::input(input.file.filename().string());
+        std::size_t at = 0;
+        const auto answer = reference::answer(
+            [&] { return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1; });
+        input.answer = std::to_string(answer.value()) + "\r\n";
+        std::ofstream(input.file, std::ios::binary) << text;
     }
     null_output = open("/dev/null", O_WRONLY | O_CLOEXEC);
     check_answers(programs, inputs, work);

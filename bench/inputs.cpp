@@ -1,6 +1,7 @@
 #include "inputs.h"
 
 #include <fstream>
+#include <stdexcept>
 
 namespace bench {
 
@@ -42,9 +43,29 @@ std::string one_group(long values) {
     return text + "1 2\n";
 }
 
+// 100 groups of `least` to `most` values each, taken modulo `range` from a
+// fixed sequence, 20 a line, then a start and an end value.
+std::string hundred_groups(long least, long most, long range) {
+    std::string text = "5 100\n";
+    long x = 1;
+    const auto next = [&x] {
+        x = (x * 75 + 74) % 65537;
+        return x;
+    };
+    for (int g = 1; g <= 100; ++g) {
+        const long k = least + next() % (most - least + 1);
+        text += std::to_string(k) + "\n";
+        for (long i = 0; i < k; ++i) {
+            text += std::to_string(next() * 65537 % range);
+            text += i % 20 == 19 || i == k - 1 ? '\n' : ' ';
+        }
+    }
+    return text + "7 250\n";
+}
+
 } // namespace
 
-bool write_input(const std::string& name, const std::filesystem::path& file) {
+std::string input(const std::string& name) {
     std::string text;
     if (name == "chain") {
         text = chain();
@@ -56,7 +77,21 @@ bool write_input(const std::string& name, const std::filesystem::path& file) {
         text = one_group(3000000);
     } else if (name == "huge") {
         text = one_group(26000000);
+    } else if (name == "typical") {
+        text = hundred_groups(20, 100, 256);
+    } else if (name == "largest") {
+        text = hundred_groups(1000, 1000, 100000);
     } else if (name != "empty") {
+        throw std::invalid_argument("no input " + name);
+    }
+    return text;
+}
+
+bool write_input(const std::string& name, const std::filesystem::path& file) {
+    std::string text;
+    try {
+        text = input(name);
+    } catch (const std::invalid_argument&) {
         return false;
     }
     std::ofstream out(file, std::ios::binary);
