@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -16,8 +15,7 @@ std::int64_t at = 0;
 int holds = 0;
 
 long read_text(unsigned char* data, std::size_t size) {
-    const auto n = std::min(size, text.size() - static_cast<std::size_t>(at));
-    std::memcpy(data, text.data() + at, n);
+    const auto n = text.copy(reinterpret_cast<char*>(data), size, static_cast<std::size_t>(at));
     at += static_cast<std::int64_t>(n);
     return static_cast<long>(n);
 }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -385,8 +386,20 @@ TEST(GrpdistStreams, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
         rows.push_back({signal, false, signal == SIGINT ? 255 : 128 + signal});
     }
     rows.push_back({SIGTERM, true, 0});
+    // An emulator answers the signals of faults itself (qemu-user runs
+    // translated code), and may have no room for the highest real-time
+    // signals: such rows are not the program's to play there.
+    const bool emulated = !testing_support::launcher().empty();
+    const auto fault = [](int signal) {
+        return signal == SIGILL || signal == SIGFPE || signal == SIGSEGV || signal == SIGBUS;
+    };
+    std::string unplayed;
     for (const Moment& m : moments) {
         for (const Row& r : rows) {
+            if (emulated && fault(r.signal)) {
+                unplayed += " " + std::to_string(r.signal);
+                continue;
+            }
             const std::string what = std::string(m.what) + ", signal " + std::to_string(r.signal) +
                                      (r.ignored ? " ignored" : "");
             const int in = open_at(m.text, 0);
@@ -401,7 +414,14 @@ TEST(GrpdistStreams, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
             const auto telling = testing_support::start_telling(child, m.told);
             close(child.out);
             ASSERT_TRUE(testing_support::moment_came(telling)) << what;
-            ASSERT_EQ(kill(telling.process, r.signal), 0) << what;
+            if (kill(telling.process, r.signal) != 0) {
+                ASSERT_TRUE(emulated) << what << ": " << std::strerror(errno);
+                unplayed += " " + std::to_string(r.signal);
+                kill(telling.process, SIGKILL);
+                (void)status_of(telling.process);
+                close(in);
+                continue;
+            }
             if (r.ignored && m.library == std::string(STALLED_WRITE_LIBRARY)) {
                 // A hanging write that ignores the signal hangs on.
                 kill(telling.process, SIGKILL);
@@ -413,6 +433,10 @@ TEST(GrpdistStreams, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
                 << what;
             close(in);
         }
+    }
+    if (!unplayed.empty()) {
+        std::printf("signals that the emulator takes for itself, not played:%s\n",
+                    unplayed.c_str());
     }
 }
 

@@ -13,10 +13,14 @@ constexpr bool can_preload = CAN_PRELOAD != 0;
 constexpr const char* no_preload = "this build preloads no library (PRELOAD_TESTS is off)";
 
 // LD_PRELOAD for `library`, then `more`. AddressSanitizer, in a sanitized
-// build, would refuse to run with a library loaded before its own.
+// build, would refuse to run with a library loaded before its own, and
+// would take the signals that the tests send for faults of the program.
 inline std::vector<std::string> preloading(const std::string& library,
                                            std::vector<std::string> more) {
-    more.insert(more.begin(), {"LD_PRELOAD=" + library, "ASAN_OPTIONS=verify_asan_link_order=0"});
+    more.insert(more.begin(),
+                {"LD_PRELOAD=" + library,
+                 "ASAN_OPTIONS=verify_asan_link_order=0:handle_segv=0:handle_sigbus=0:"
+                 "handle_sigfpe=0:handle_sigill=0:handle_abort=0"});
     return more;
 }
 
