@@ -3,10 +3,11 @@
 // the modes that take one), with standard input from
 // CNNN.IN and standard output to CNNN.OUT (or to the NUL device), and
 // writes "NNN STATUS" for each into STATUS.TXT, where the host compares
-// them with what was expected. DOSBox gives no exit status to the host,
-// and raises neither keyboard breaks nor critical errors, so this driver
-// collects the statuses and plays those events itself, from a hook on
-// INT 21h that stands between grpdist and DOS:
+// them with what was expected. Where a file CNNN.ARG is there, its bytes
+// are the command tail, and standard error goes to CNNN.ERR. DOSBox gives no exit status to the
+// host, and raises neither keyboard breaks nor critical errors, so this driver collects the
+// statuses and plays those events itself, from a hook on INT 21h that stands between grpdist and
+// DOS:
 //   f  input and output are files, nothing is played
 //   n  standard output is the NUL device, a character device
 //   C  standard output is CON, the screen
@@ -199,7 +200,23 @@ struct [[gnu::packed]] ExecBlock {
     std::uint16_t fcb2[2];
 };
 
-char tail[2] = {0, '\r'};
+// The command tail: its length, the text and a CR.
+char tail[128] = {0, '\r'};
+
+// Reads the command tail from `name` where that file is there; an empty
+// one otherwise. Returns whether it was there.
+bool read_tail(const char* name) {
+    tail[0] = 0;
+    const int handle = open_file(name, 0);
+    if (handle >= 0) {
+        Registers got =
+            dos(0x3F00, static_cast<std::uint16_t>(handle), sizeof tail - 2, address(tail + 1));
+        tail[0] = got.failed ? '\0' : static_cast<char>(got.ax);
+        close_file(handle);
+    }
+    tail[1 + static_cast<unsigned char>(tail[0])] = '\r';
+    return handle >= 0;
+}
 char fcb[16] = {};
 // One line of the run list: three digits, a space, the mode, a space,
 // three digits, CR LF.
@@ -212,10 +229,15 @@ char line[16];
 int run(const char* number, char mode, std::uint16_t code) {
     char in[] = "C000.IN";
     char out[] = "C000.OUT";
+    char arg[] = "C000.ARG";
+    char err[] = "C000.ERR";
     for (int i = 0; i < 3; ++i) {
         in[1 + i] = number[i];
         out[1 + i] = number[i];
+        arg[1 + i] = number[i];
+        err[1 + i] = number[i];
     }
+    const bool told = read_tail(arg);
     int input = open_file(in, 0);
     int output = mode == 'n' || mode == 'W' || mode == 'E' ? open_file("NUL", 1)
                  : mode == 'C'                             ? open_file("CON", 1)
@@ -225,10 +247,18 @@ int run(const char* number, char mode, std::uint16_t code) {
     }
     int saved_in = duplicate(0);
     int saved_out = duplicate(1);
+    int saved_err = duplicate(2);
     redirect(input, 0);
     redirect(output, 1);
     close_file(input);
     close_file(output);
+    if (told) {
+        const int errors = create_file(err);
+        if (errors >= 0) {
+            redirect(errors, 2);
+            close_file(errors);
+        }
+    }
     if (mode == 'x') {
         close_file(0);
     }
@@ -251,8 +281,10 @@ int run(const char* number, char mode, std::uint16_t code) {
     }
     redirect(saved_in, 0);
     redirect(saved_out, 1);
+    redirect(saved_err, 2);
     close_file(saved_in);
     close_file(saved_out);
+    close_file(saved_err);
     if (started < 0) {
         return 1000 - started;
     }

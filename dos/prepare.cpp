@@ -4,9 +4,10 @@
 // CNNN.OUT and STATUS.TXT that the runs left with what was expected. The
 // runs are the shared cases, with output to a file and to a character
 // device, the faults of the table that the driver can play (among them the
-// events that only DOS has), and a closed standard input, whose code is
-// DOS's own.
+// events that only DOS has), a closed standard input, whose code is DOS's
+// own, and the shared command lines, with "/?" besides.
 #include "cases.h"
+#include "commands.h"
 #include "program.h"
 
 #include <cstdio>
@@ -27,6 +28,10 @@ struct Run {
     bool file;          // whether standard output is a file, to compare
     std::string output; // what it must hold then
     std::string what;   // for messages
+    // For a command line of the shared table: its tail, and what standard
+    // error must hold; both streams are compared as the table says.
+    std::string tail{};
+    std::string errors{};
 };
 
 // The driver's mode for a fault of the shared table, for a file and for
@@ -84,13 +89,24 @@ std::vector<Run> plan() {
         return cases::Played::yes;
     });
     runs.insert(runs.end(), on_screen.begin(), on_screen.end());
+    // The command lines, and the one that DOS programs take for help.
+    auto lines = commands::grpdist();
+    lines.push_back({{"/?"}, 0, "Usage: grpdist [FILE]\n...", "", false});
+    for (const auto& row : lines) {
+        std::string tail;
+        for (const auto& a : row.args) {
+            tail += " " + a;
+        }
+        runs.push_back(
+            {'f', 0, commands::input, row.status, true, row.out, "grpdist" + tail, tail, row.err});
+    }
     runs.push_back({'x', 0, "5 0 4 4", 6, true, "Runtime error 006 at 0001:0034.\r\n",
                     "standard input closed: DOS's code for a bad handle"});
     return runs;
 }
 
 std::string number(std::size_t i) {
-    char text[8];
+    char text[24];
     (void)std::snprintf(text, sizeof text, "%03zu", i);
     return text;
 }
@@ -110,9 +126,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (verb == "plan") {
+        std::ofstream(dir / commands::chain_file, std::ios::binary) << commands::chain;
+        std::ofstream(dir / commands::bad_file, std::ios::binary) << commands::bad;
         std::ofstream list(dir / "LIST.TXT", std::ios::binary);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             std::ofstream(dir / ("C" + number(i) + ".IN"), std::ios::binary) << runs[i].input;
+            if (!runs[i].tail.empty()) {
+                std::ofstream(dir / ("C" + number(i) + ".ARG"), std::ios::binary) << runs[i].tail;
+            }
             char code[4];
             (void)std::snprintf(code, sizeof code, "%03ld", runs[i].code);
             list << number(i) << ' ' << runs[i].mode << ' ' << code << "\r\n";
@@ -135,6 +156,14 @@ int main(int argc, char** argv) {
         } else if (status->second != r.status) {
             problem =
                 "status " + std::to_string(status->second) + ", not " + std::to_string(r.status);
+        } else if (!r.tail.empty()) {
+            const std::string out = testing_support::read_file(dir / ("C" + name + ".OUT"));
+            const std::string err = testing_support::read_file(dir / ("C" + name + ".ERR"));
+            if (!commands::matches(out, r.output, "\r\n")) {
+                problem = "output " + cases::shown(out) + ", not " + cases::shown(r.output);
+            } else if (!commands::matches(err, r.errors, "\r\n")) {
+                problem = "errors " + cases::shown(err) + ", not " + cases::shown(r.errors);
+            }
         } else if (r.file) {
             std::string out = testing_support::read_file(dir / ("C" + name + ".OUT"));
             if (out != r.output) {

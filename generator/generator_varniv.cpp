@@ -4,9 +4,13 @@
 #include "platform.h"
 #include "random.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string_view>
 
 namespace testgen {
 
@@ -48,6 +52,14 @@ void report(std::initializer_list<const char*> parts) {
     report({"testgen: out of memory\n"});
     std::_Exit(1);
 }
+
+constexpr const char* usage =
+    "Usage: testgen\n"
+    "       testgen --help | --version\n"
+    "Writes the test suite Varns.test.01 to Varns.test.50 into the current\n"
+    "directory: in each a number from 10 to 99999 and the largest number that\n"
+    "striking out one of its digits leaves. The clock's second seeds the\n"
+    "suite, or SOURCE_DATE_EPOCH where it is set; other arguments are ignored.\n";
 
 } // namespace
 
@@ -129,6 +141,22 @@ int write_suite() {
         }
     }
     return status;
+}
+
+int command(int argc, const char* const* argv) noexcept {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word != "--help" && word != "--version") {
+            continue;
+        }
+        const char* text = word == "--help" ? usage : "testgen " PROGRAM_VERSION "\n";
+        if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+            report({"testgen: standard output: ", std::strerror(errno), "\n"});
+            return 1;
+        }
+        return 0;
+    }
+    return run();
 }
 
 int run() noexcept {

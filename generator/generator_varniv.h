@@ -53,4 +53,9 @@ int write_suite();
 // builds the pool, writes the suite.
 int run() noexcept;
 
+// The program as its command line asks: the usage text for --help, the
+// version for --version, whichever comes first, and otherwise run(), every
+// other argument ignored.
+int command(int argc, const char* const* argv) noexcept;
+
 } // namespace testgen

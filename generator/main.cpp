@@ -1,5 +1,5 @@
 #include "generator_varniv.h"
 
-int main() {
-    return testgen::run();
+int main(int argc, char** argv) {
+    return testgen::command(argc, argv);
 }

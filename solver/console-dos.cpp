@@ -86,6 +86,58 @@ long write_output(void* /*context*/, const unsigned char* data, std::size_t size
 
 } // namespace
 
+long open_input(const char* path) {
+    grpdist_critical = 0;
+    const Registers opened = dos(0x3D00, 0, 0, reinterpret_cast<std::uintptr_t>(path));
+    if (opened.failed) {
+        return -failure(opened.ax);
+    }
+    // Standard input becomes the file (AH=46h), and the file's own handle
+    // goes.
+    const Registers moved = dos(0x4600, opened.ax, 0, 0);
+    dos(0x3E00, opened.ax, 0, 0);
+    return moved.failed ? -failure(moved.ax) : 0;
+}
+
+const char* line_end() {
+    return "\r\n";
+}
+
+long put(int stream, const char* data, std::size_t size) {
+    grpdist_critical = 0;
+    while (size > 0) {
+        const Registers r =
+            dos(0x4000, static_cast<std::uint16_t>(stream), static_cast<std::uint16_t>(size),
+                reinterpret_cast<std::uintptr_t>(data));
+        if (r.failed) {
+            return -failure(r.ax);
+        }
+        if (r.ax == 0) {
+            return disk_full;
+        }
+        data += r.ax;
+        size -= r.ax;
+    }
+    return 0;
+}
+
+// DOS has no words for its codes; these are those that opening a file
+// meets.
+const char* reason(long code) {
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Path not found";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "Access denied";
+    default:
+        return code >= 150 ? "Critical device error" : "DOS error";
+    }
+}
+
 Console system_console() {
     dos(0x2523, 0, 0, reinterpret_cast<std::uintptr_t>(&grpdist_break));
     dos(0x2524, 0, 0, reinterpret_cast<std::uintptr_t>(&grpdist_fail));

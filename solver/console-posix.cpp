@@ -1,14 +1,17 @@
 // grpdist's console on POSIX systems: standard input and output, the calls
 // through which a regular file on standard input is read in blocks
-// (blocks.h), and the signals that end the program, which put that file
-// back first. Any other input is read as the solver asks.
+// (blocks.h), the signals that end the program, which put that file back
+// first, and what the command line needs. Any other input is read as the
+// solver asks.
 #include "blocks.h"
 #include "console.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +204,43 @@ Console console(bool ahead) {
 
 Console system_console() {
     return console(true);
+}
+
+long open_input(const char* path) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    if (fd != STDIN_FILENO) {
+        const bool moved = dup2(fd, STDIN_FILENO) >= 0;
+        const int code = errno;
+        close(fd);
+        if (!moved) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+const char* line_end() {
+    return "\n";
+}
+
+long put(int stream, const char* data, std::size_t size) {
+    while (size > 0) {
+        const long wrote = until_done(stream, POLLOUT, [=] { return write(stream, data, size); });
+        if (wrote <= 0) {
+            // A write that moves nothing and reports nothing is an I/O error.
+            return wrote < 0 ? -wrote : EIO;
+        }
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return 0;
+}
+
+const char* reason(long code) {
+    return std::strerror(static_cast<int>(code));
 }
 
 Console plain_console() {

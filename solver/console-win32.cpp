@@ -1,7 +1,8 @@
 // grpdist's console on Windows: standard input and output, the calls
 // through which a file on disk on standard input is read in blocks
-// (blocks.h), and the Ctrl-C handler, which puts that file's pointer back
-// first. Pipes and the console are read as the solver asks.
+// (blocks.h), the Ctrl-C handler, which puts that file's pointer back
+// first, and what the command line needs. Pipes and the console are read
+// as the solver asks.
 #include "console-win32.h"
 #include "blocks.h"
 #include "console.h"
@@ -116,6 +117,49 @@ BOOL WINAPI win32::keyboard_break(DWORD event) {
 
 Console system_console() {
     return console(true);
+}
+
+long open_input(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return -failure(GetLastError());
+    }
+    return SetStdHandle(STD_INPUT_HANDLE, file) ? 0 : -failure(GetLastError());
+}
+
+const char* line_end() {
+    return "\r\n";
+}
+
+long put(int stream, const char* data, std::size_t size) {
+    HANDLE to = GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    while (size > 0) {
+        DWORD wrote = 0;
+        if (!WriteFile(to, data, static_cast<DWORD>(size), &wrote, nullptr)) {
+            return -failure(GetLastError());
+        }
+        if (wrote == 0) {
+            return ERROR_WRITE_FAULT;
+        }
+        data += wrote;
+        size -= wrote;
+    }
+    return 0;
+}
+
+// The system's message, without the line end and the full stop that
+// Windows puts after it, to read like the other systems' reasons.
+const char* reason(long code) {
+    static char text[256];
+    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+    while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' || text[size - 1] == '.' ||
+                        text[size - 1] == ' ')) {
+        --size;
+    }
+    text[size] = '\0';
+    return size > 0 ? text : "unknown error";
 }
 
 Console plain_console() {

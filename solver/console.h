@@ -12,7 +12,24 @@ Console system_console();
 
 // The same, with standard input always read as the solver asks, never
 // ahead: what reading ahead must match, for the tests and the benchmarks
-// (POSIX and Windows).
+// (not on DOS, which never reads ahead).
 Console plain_console();
+
+// For the command line.
+constexpr int standard_output = 1;
+constexpr int standard_error = 2;
+
+// Puts the file at `path` in the place of standard input: 0, or the
+// system's error code.
+long open_input(const char* path);
+
+// How the system ends a line of text.
+const char* line_end();
+
+// Writes `size` bytes whole on `stream`: 0, or the system's error code.
+long put(int stream, const char* data, std::size_t size);
+
+// The system's words for an error code, without a line end.
+const char* reason(long code);
 
 } // namespace grpdist

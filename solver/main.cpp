@@ -1,6 +1,5 @@
-#include "console.h"
-#include "grpdist.h"
+#include "command.h"
 
-int main() {
-    return grpdist::run(grpdist::system_console());
+int main(int argc, char** argv) {
+    return grpdist::command(argc, argv);
 }

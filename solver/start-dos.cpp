@@ -2,6 +2,8 @@
 // calls on its own: nothing of a C library is linked. The code is clang's
 // -m16 code, 32-bit instructions run in real mode, so a 386 or later is
 // needed; code, data and stack share one segment (see dos/program.ld).
+#include "start-dos.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -9,8 +11,9 @@
 // on the program segment prefix. All segments become CS. Word 2 of the
 // prefix is the first segment past the memory DOS gave us; without enough
 // for code, data and stack the program ends at once with status 8, DOS's
-// code for too little memory. The bss is zeroed, and main's value is the
-// exit status.
+// code for too little memory. The bss is zeroed, the command tail at
+// offset 128 of the prefix copied into it, and main's value is the exit
+// status.
 asm(R"(
     .section .startup, "ax", @progbits
     .code16
@@ -25,14 +28,20 @@ _start:
     jae 1f
     movw $0x4c08, %ax
     int $0x21
-1:  movw %ax, %ds
-    movw %ax, %es
+1:  movw %ax, %es
     cld
     movl $_bss_start, %edi
     movl $_bss_end, %ecx
     subl %edi, %ecx
+    pushw %ax
     xorl %eax, %eax
     rep stosb
+    popw %ax
+    movl $0x80, %esi
+    movl $dos_command_tail, %edi
+    movl $128, %ecx
+    rep movsb
+    movw %ax, %ds
     xorl %ebp, %ebp
     calll grpdist_main
     movb $0x4c, %ah
@@ -40,6 +49,14 @@ _start:
 )");
 
 int main();
+
+// Filled by the start-up.
+extern "C" char dos_command_tail[128];
+char dos_command_tail[128];
+
+char* command_tail() {
+    return dos_command_tail;
+}
 
 // main, under a name that the start-up can call: in a freestanding build
 // it is an ordinary C++ function.

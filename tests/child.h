@@ -35,6 +35,9 @@ Process start(const Child& child);
 Stream open_stream(const std::filesystem::path& path, bool writing);
 void close_stream(Stream stream);
 
+// Where the file that `stream` reads stands, or -1.
+long long offset_of(Stream stream);
+
 // Waits for `process` and returns its exit status, or on POSIX systems
 // 128 plus the signal that ended it.
 int status_of(Process process);

@@ -212,4 +212,8 @@ void close_stream(Stream stream) {
     close(stream);
 }
 
+long long offset_of(Stream stream) {
+    return lseek(stream, 0, SEEK_CUR);
+}
+
 } // namespace testing_support

@@ -118,4 +118,9 @@ void close_stream(Stream stream) {
     CloseHandle(stream);
 }
 
+long long offset_of(Stream stream) {
+    LARGE_INTEGER now{};
+    return SetFilePointerEx(stream, LARGE_INTEGER{}, &now, FILE_CURRENT) ? now.QuadPart : -1;
+}
+
 } // namespace testing_support

@@ -7,10 +7,20 @@
 
 namespace testing_support {
 
+// Whether the programs under test are Windows programs, which end lines of
+// text with CR LF.
+#ifdef _WIN32
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+constexpr const char* line_end = windows ? "\r\n" : "\n";
+
 struct Outcome {
-    int status = -1; // the exit status
-    std::string out; // what reached standard output
-    std::string err; // what reached standard error
+    int status = -1;           // the exit status
+    std::string out;           // what reached standard output
+    std::string err;           // what reached standard error
+    long long input_read = -1; // how far standard input was read
 };
 
 // Runs `program` with `args` in `dir`, with `input` as its standard input

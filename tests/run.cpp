@@ -30,11 +30,12 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
         }
         throw;
     }
+    Outcome outcome;
+    outcome.status = status_of(process);
+    outcome.input_read = offset_of(child.in);
     for (Stream s : opened) {
         close_stream(s);
     }
-    Outcome outcome;
-    outcome.status = status_of(process);
     outcome.out = read_file(io / "out");
     outcome.err = read_file(io / "err");
     std::filesystem::remove_all(io);

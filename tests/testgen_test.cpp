@@ -1,5 +1,6 @@
 // testgen as its users run it, in a folder of its own.
 #include "cases.h"
+#include "commands.h"
 #include "pool.h"
 #include "suite.h"
 
@@ -13,12 +14,6 @@ using testing_support::read_file;
 using namespace suite;
 
 namespace {
-
-#ifdef _WIN32
-constexpr bool on_windows = true;
-#else
-constexpr bool on_windows = false;
-#endif
 
 testing_support::Outcome run_testgen(const fs::path& dir, const std::vector<std::string>& env = {},
                                      const std::vector<std::string>& args = {}) {
@@ -133,7 +128,7 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
           "testgen: Varns.test.07: Access denied\r\n"},
          49},
     };
-    const System& here = systems[on_windows ? 1 : 0];
+    const System& here = systems[testing_support::windows ? 1 : 0];
     if (here.full != nullptr && !fs::exists("/dev/full")) {
         GTEST_SKIP() << "this system has no /dev/full to stand for a full disk";
     }
@@ -158,4 +153,28 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
     EXPECT_EQ(read_file(dir / name_of(1)), "10\r\n1\r\n");
     EXPECT_EQ(read_file(dir / name_of(50)), "99999\r\n9999\r\n");
     fs::remove_all(dir);
+}
+
+TEST(Testgen, CommandLines) {
+    // --help and --version touch no file; every other argument is ignored.
+    for (const commands::TestgenRow& row : commands::testgen()) {
+        std::string what = "testgen";
+        for (const auto& a : row.args) {
+            what += " " + a;
+        }
+        auto dir = fresh_folder();
+        std::ofstream(dir / name_of(7), std::ios::binary) << "old";
+        auto outcome = run_testgen(dir, {}, row.args);
+        EXPECT_EQ(outcome.status, 0) << what;
+        EXPECT_TRUE(commands::matches(outcome.out, row.out, testing_support::line_end))
+            << what << ": " << cases::shown(outcome.out);
+        EXPECT_EQ(outcome.err, "") << what;
+        const Folder files = contents(dir);
+        if (row.writes) {
+            check_suite(files);
+        } else {
+            EXPECT_EQ(files, (Folder{{name_of(7), "old"}})) << what;
+        }
+        fs::remove_all(dir);
+    }
 }

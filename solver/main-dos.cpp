@@ -1,0 +1,34 @@
+// grpdist's main on DOS, which gives a program its command tail as one
+// line of text: the words are split at blanks and ended in place, and
+// "/?" asks for help, as DOS programs take it.
+#include "command.h"
+#include "start-dos.h"
+
+int main() {
+    static char name[] = "GRPDIST";
+    static char help[] = "--help";
+    char* words[8] = {name};
+    int count = 1;
+    char* const tail = command_tail();
+    char* c = tail + 1;
+    char* const end = c + (tail[0] < 126 ? tail[0] : 126);
+    *end = '\0';
+    while (count < 8) {
+        while (c < end && (*c == ' ' || *c == '\t')) {
+            ++c;
+        }
+        if (c == end) {
+            break;
+        }
+        char* word = c;
+        while (c < end && *c != ' ' && *c != '\t') {
+            ++c;
+        }
+        *c = '\0';
+        if (c < end) {
+            ++c;
+        }
+        words[count++] = word[0] == '/' && word[1] == '?' && word[2] == '\0' ? help : word;
+    }
+    return grpdist::command(count, words);
+}

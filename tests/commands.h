@@ -1,0 +1,93 @@
+// The command lines that the programs are run with, and what each must
+// do, as data that every build's runner reads: grpdist's on POSIX, Windows
+// and DOS, testgen's on POSIX and Windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace commands {
+
+// What grpdist's rows find in their folder, and on standard input.
+constexpr const char* chain_file = "chain.txt";
+constexpr const char* chain = "5 3 2 1 2 2 2 3 2 3 4 1 4"; // answered 2
+constexpr const char* bad_file = "bad.txt";
+constexpr const char* bad = "5 x";       // a malformed group count
+constexpr const char* input = "5 0 4 5"; // answered -1
+
+// What a stream must hold. A line end is written "\n" and stands for the
+// system's own, but in an answer line, which always ends with CR LF. A
+// text that ends in "..." is one that begins with what stands before it
+// and ends with a line end.
+struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err; // one line at most
+    bool read_input; // whether standard input was read
+};
+
+inline std::vector<Row> grpdist() {
+    const std::string usage = "Usage: grpdist [FILE]\n...";
+    const std::string refused = " (grpdist --help shows the usage)\n";
+    return {
+        {{}, 0, "-1\r\n", "", true},
+        {{chain_file}, 0, "2\r\n", "", false},
+        {{"-"}, 0, "-1\r\n", "", true},
+        {{"--", chain_file}, 0, "2\r\n", "", false},
+        {{bad_file}, 106, "Runtime error 106 at 0001:0034.\r\n", "", false},
+        {{"--help"}, 0, usage, "", false},
+        {{"--version"}, 0, "grpdist " PROGRAM_VERSION "\n", "", false},
+        {{chain_file, "--help"}, 0, usage, "", false},
+        {{"--help", "-x"}, 0, usage, "", false},
+        {{"-x"}, 2, "", "grpdist: -x: unknown option" + refused, false},
+        {{"--frobnicate", chain_file},
+         2,
+         "",
+         "grpdist: --frobnicate: unknown option" + refused,
+         false},
+        {{chain_file, bad_file}, 2, "", "grpdist: bad.txt: one FILE only" + refused, false},
+        // The system's words for a file that is not there follow.
+        {{"missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
+    };
+}
+
+// testgen's rows run in a folder that holds an old Varns.test.07: whether
+// the suite is written over it, or the folder left as it was.
+struct TestgenRow {
+    std::vector<std::string> args;
+    std::string out;
+    bool writes;
+};
+
+inline std::vector<TestgenRow> testgen() {
+    const std::string usage = "Usage: testgen\n...";
+    return {
+        {{}, "", true},
+        {{"--help"}, usage, false},
+        {{"--version"}, "testgen " PROGRAM_VERSION "\n", false},
+        {{"-x", "--version"}, "testgen " PROGRAM_VERSION "\n", false},
+        {{"--help", "--version"}, usage, false},
+        {{"suite", "-x", "--helpme"}, "", true},
+    };
+}
+
+// Whether `got` is what `expected` asks for, with `line_end` the system's.
+inline bool matches(const std::string& got, const std::string& expected,
+                    const std::string& line_end) {
+    std::string local;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const bool bare = expected[i] == '\n' && (i == 0 || expected[i - 1] != '\r');
+        local += bare ? line_end : std::string(1, expected[i]);
+    }
+    const std::string dots = "...";
+    if (local.size() < dots.size() || local.compare(local.size() - 3, 3, dots) != 0) {
+        return got == local;
+    }
+    const std::string start = local.substr(0, local.size() - 3);
+    return got.size() >= start.size() + line_end.size() &&
+           got.compare(0, start.size(), start) == 0 &&
+           got.compare(got.size() - line_end.size(), line_end.size(), line_end) == 0;
+}
+
+} // namespace commands
