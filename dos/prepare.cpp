@@ -90,7 +90,7 @@ std::vector<Run> plan() {
     });
     runs.insert(runs.end(), on_screen.begin(), on_screen.end());
     // The command lines, and the one that DOS programs take for help.
-    auto lines = commands::grpdist();
+    auto lines = commands::grpdist(false);
     lines.push_back({{"/?"}, 0, "Usage: grpdist [FILE]\n...", "", false});
     for (const auto& row : lines) {
         std::string tail;

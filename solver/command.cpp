@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include "console.h"
+#include "setter.h"
 
 #include <cstddef>
 
@@ -16,9 +17,11 @@ bool same(const char* a, const char* b) {
     return *a == *b;
 }
 
-constexpr const char* usage =
-    "Usage: grpdist [FILE]\n"
-    "       grpdist --help | --version\n"
+// The usage, around the lines of the setter's options that the build has
+// (setter.h).
+constexpr const char* usage_head = "Usage: grpdist [FILE]\n";
+constexpr const char* usage_middle = "       grpdist --help | --version\n";
+constexpr const char* usage_tail =
     "Reads one instance from FILE, or from standard input without one or for\n"
     "\"-\", and prints the least number of moves between groups that share an\n"
     "element, from a group holding the start value to one holding the end\n"
@@ -37,7 +40,9 @@ std::size_t length(const char* text) {
 
 // Writes `text` on `stream`, each "\n" as the system ends lines: 0, or the
 // system's error code. Where that is "\n", the text goes in one write.
-long put_text(int stream, const char* text) {
+} // namespace
+
+long write_text(int stream, const char* text) {
     if (length(line_end()) == 1) {
         return put(stream, text, length(text));
     }
@@ -59,6 +64,8 @@ long put_text(int stream, const char* text) {
     }
 }
 
+namespace {
+
 // Writes the pieces, up to a null one, on standard error as one line;
 // whatever fails there has nowhere else to go.
 void complain(const char* const* pieces) {
@@ -71,12 +78,17 @@ void complain(const char* const* pieces) {
     }
     line[size++] = '\n';
     line[size] = '\0';
-    (void)put_text(standard_error, line);
+    (void)write_text(standard_error, line);
 }
 
-// Writes `text` on standard output: the exit status.
-int say(const char* text) {
-    const long code = put_text(standard_output, text);
+// Writes the texts, up to a null one, on standard output: the exit status.
+int say(const char* const* texts) {
+    long code = 0;
+    for (; code == 0 && *texts != nullptr; ++texts) {
+        if (**texts != '\0') {
+            code = write_text(standard_output, *texts);
+        }
+    }
     if (code != 0) {
         const char* pieces[] = {"grpdist: standard output: ", reason(code), nullptr};
         complain(pieces);
@@ -91,7 +103,14 @@ Command read_command(int count, const char* const* words) {
     bool options = true;
     for (int i = 0; i < count; ++i) {
         const char* w = words[i];
-        if (options && same(w, "--")) {
+        const bool checking = options && same(w, "--check");
+        if (checking || (options && same(w, "--explain"))) {
+            const Command::Kind mode = checking ? Command::Kind::check : Command::Kind::explain;
+            if (c.kind != Command::Kind::answer && c.kind != mode) {
+                return {Command::Kind::two_modes, w};
+            }
+            c.kind = mode;
+        } else if (options && same(w, "--")) {
             options = false;
         } else if (options && same(w, "--help")) {
             return {Command::Kind::help, nullptr};
@@ -111,10 +130,15 @@ Command read_command(int count, const char* const* words) {
 int command(int argc, const char* const* argv) {
     const Command c = read_command(argc - 1, argv + 1);
     switch (c.kind) {
-    case Command::Kind::help:
-        return say(usage);
-    case Command::Kind::version:
-        return say(version);
+    case Command::Kind::help: {
+        const char* texts[] = {usage_head, setter_synopsis, usage_middle,
+                               usage_tail, setter_options,  nullptr};
+        return say(texts);
+    }
+    case Command::Kind::version: {
+        const char* texts[] = {version, nullptr};
+        return say(texts);
+    }
     case Command::Kind::unknown_option: {
         const char* pieces[] = {"grpdist: ", c.word,
                                 ": unknown option (grpdist --help shows the usage)", nullptr};
@@ -127,17 +151,31 @@ int command(int argc, const char* const* argv) {
         complain(pieces);
         return 2;
     }
+    case Command::Kind::two_modes: {
+        const char* pieces[] = {
+            "grpdist: ", c.word,
+            ": one of --check and --explain only (grpdist --help shows the usage)", nullptr};
+        complain(pieces);
+        return 2;
+    }
     case Command::Kind::answer:
+    case Command::Kind::check:
+    case Command::Kind::explain:
         break;
     }
-    if (c.word != nullptr && !same(c.word, "-")) {
+    const bool named = c.word != nullptr && !same(c.word, "-");
+    if (named) {
         if (const long code = open_input(c.word); code != 0) {
             const char* pieces[] = {"grpdist: ", c.word, ": ", reason(code), nullptr};
             complain(pieces);
             return static_cast<int>(code);
         }
     }
-    return run(system_console());
+    const Console console = system_console();
+    if (c.kind == Command::Kind::check) {
+        return check(console, named ? c.word : "standard input");
+    }
+    return c.kind == Command::Kind::explain ? explain(console) : run(console);
 }
 
 } // namespace grpdist

@@ -196,6 +196,11 @@ std::int32_t read_number() {
     return value;
 }
 
+// The group count of the last run that wrote an answer, and its two ends.
+int answered_groups = -1;
+std::int32_t answered_start = 0;
+std::int32_t answered_end = 0;
+
 // ---- The groups
 
 // A set of elements 0 to 255: element e is bit e mod 64 of word e div 64,
@@ -423,6 +428,7 @@ int run(const Console& c, const Kernels& k) {
     in.ended = false;
     out.end = 0;
     pending = 0;
+    answered_groups = -1;
     // A run that stopped inside a group may have left marks.
     std::memset(seen, 0, sizeof seen);
 
@@ -461,6 +467,9 @@ int run(const Console& c, const Kernels& k) {
     build(nodes, a, b);
     shortest_paths(nodes);
 
+    answered_groups = m;
+    answered_start = a;
+    answered_end = b;
     std::int32_t d = dist[m][m + 1];
     const char* location = where::moves;
     if (d >= INF) {
@@ -484,6 +493,26 @@ int run(const Console& c, const Kernels& k) {
 
 int run(const Console& c) {
     return run(c, kernel_tables().back());
+}
+
+bool number_of(const unsigned char* token, std::size_t size, std::int32_t& value) {
+    return convert(token, size, value);
+}
+
+Answered last_answered() {
+    Answered a;
+    a.groups = answered_groups;
+    a.start = answered_start;
+    a.end = answered_end;
+    a.holds = [](int node, int element) {
+        const auto e = static_cast<std::uint32_t>(element);
+        return (sets[node - 1][e / 64U] >> (e % 64U) & 1U) != 0;
+    };
+    a.distance = [](int from, int to) {
+        const std::uint8_t d = dist[from - 1][to - 1];
+        return d == INF ? -1 : static_cast<int>(d);
+    };
+    return a;
 }
 
 } // namespace grpdist

@@ -32,4 +32,23 @@ int run(const Console& console);
 // give the same outcome.
 int run(const Console& console, const Kernels& kernels);
 
+// The reader's conversion of a token of `size` bytes, 1 to 32: false for a
+// malformed one, which stops a run with error 106.
+bool number_of(const unsigned char* token, std::size_t size, std::int32_t& value);
+
+// What the last run() that wrote an answer computed, for explaining it.
+// Node g is group g for g from 1 to `groups`, then the start node and the
+// end node, as in the overlap graph.
+struct Answered {
+    int groups = -1; // M, or -1 where the last run wrote no answer
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    // Whether node `node` holds element `element` (0 to 255).
+    bool (*holds)(int node, int element) = nullptr;
+    // The least number of edges from node `from` to node `to`, or -1 where
+    // none leads there.
+    int (*distance)(int from, int to) = nullptr;
+};
+Answered last_answered();
+
 } // namespace grpdist

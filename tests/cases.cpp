@@ -131,7 +131,14 @@ std::vector<Case> load(const std::string& path) {
             fail(path, number, "expected INPUT [FAULT [CODE]] -> STATUS OUTPUT");
         }
         std::istringstream fault(line.substr(at, arrow - at));
-        if (std::string name; fault >> name) {
+        std::string name;
+        fault >> name;
+        if (name == "clean") {
+            c.clean = true;
+            name.clear();
+            fault >> name;
+        }
+        if (!name.empty()) {
             static const std::pair<const char*, FaultKind> kinds[] = {
                 {"read-error", FaultKind::read_error},
                 {"write-error", FaultKind::write_error},

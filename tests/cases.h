@@ -38,6 +38,10 @@ struct Case {
     Fault fault;        // what goes wrong, if anything
     int status;         // the exit status
     std::string output; // the bytes of standard output
+    // Whether the input says plainly what grpdist reads of it, as a setter
+    // means it: every number there and in range, nothing after the end
+    // value, no byte that the reader takes otherwise than it looks.
+    bool clean = false;
 };
 
 // The cases of a file in grpdist's case format; throws std::runtime_error,

@@ -27,10 +27,12 @@ struct Row {
     bool read_input; // whether standard input was read
 };
 
-inline std::vector<Row> grpdist() {
+// With `setter`, for a build that has --check and --explain; without it,
+// for one that refuses them.
+inline std::vector<Row> grpdist(bool setter) {
     const std::string usage = "Usage: grpdist [FILE]\n...";
     const std::string refused = " (grpdist --help shows the usage)\n";
-    return {
+    std::vector<Row> rows = {
         {{}, 0, "-1\r\n", "", true},
         {{chain_file}, 0, "2\r\n", "", false},
         {{"-"}, 0, "-1\r\n", "", true},
@@ -50,6 +52,41 @@ inline std::vector<Row> grpdist() {
         // The system's words for a file that is not there follow.
         {{"missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
     };
+    if (!setter) {
+        const std::string absent = ": not in this build of grpdist\n";
+        rows.push_back({{"--check", chain_file}, 2, "", "grpdist: --check" + absent, false});
+        rows.push_back({{"--explain"}, 2, "", "grpdist: --explain" + absent, false});
+        return rows;
+    }
+    const std::vector<Row> more = {
+        {{"--check", chain_file}, 0, "", "", false},
+        {{"--check"}, 0, "", "", true},
+        {{bad_file, "--check"},
+         1,
+         "",
+         "bad.txt:1:3: malformed number \"x\", refused with error 106\n",
+         false},
+        {{"--explain", chain_file},
+         0,
+         "2\r\ngroup 1 {1 2} holds the start element 1, shares 2 with group 2\n"
+         "group 2 {2 3} shares 3 with group 3\ngroup 3 {3 4} holds the end element 4\n",
+         "",
+         false},
+        {{"--explain", "-"}, 0, "-1\r\nno group holds the start element 4\n", "", true},
+        {{"--explain", "--explain", bad_file},
+         106,
+         "Runtime error 106 at 0001:0034.\r\n",
+         "",
+         false},
+        {{"--check", "--explain", chain_file},
+         2,
+         "",
+         "grpdist: --explain: one of --check and --explain only" + refused,
+         false},
+        {{"--check", "missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
 }
 
 // testgen's rows run in a folder that holds an old Varns.test.07: whether

@@ -36,7 +36,7 @@ TEST(Grpdist, CommandLines) {
     auto dir = testing_support::fresh_folder();
     std::ofstream(dir / commands::chain_file, std::ios::binary) << commands::chain;
     std::ofstream(dir / commands::bad_file, std::ios::binary) << commands::bad;
-    for (const commands::Row& row : commands::grpdist()) {
+    for (const commands::Row& row : commands::grpdist(true)) {
         std::string what = "grpdist";
         for (const auto& a : row.args) {
             what += " " + a;

@@ -1,0 +1,294 @@
+// grpdist --check and --explain, as problem setters run them: what --check
+// says of each kind of slip, and the routes that --explain gives, held
+// against an instance read apart from the program.
+#include "cases.h"
+#include "program.h"
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+// `text` with each "\n" that ends a line of text (not CR LF, which ends an
+// answer) as the system ends lines of text.
+std::string local(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+        out += bare ? std::string(testing_support::line_end) : std::string(1, text[i]);
+    }
+    return out;
+}
+
+testing_support::Outcome run(const std::vector<std::string>& args, const std::string& input) {
+    const auto dir = testing_support::fresh_folder();
+    auto outcome = testing_support::run(GRPDIST, args, input, dir);
+    std::filesystem::remove_all(dir);
+    return outcome;
+}
+
+struct CheckRow {
+    std::string input;
+    std::string said; // on standard error; status 1 when not empty
+};
+
+// Each message is "standard input:LINE:COLUMN: what".
+const std::vector<CheckRow> check_rows = {
+    // Clean, in each form the format allows.
+    {"5 3 2 1 2 2 2 3 2 3 4 1 4", ""},
+    {"5 3 2 1 2 2 2 3 2 3 4 1 4\n", ""},
+    {"5\r\n1\r\n2 1 2\r\n1\r\n2\r\n", ""},
+    {"$5 $2 2 $0A $ff 1 $FF $0a $Ff\n", ""},
+    {"5\t0\t0 255 \r\n\t \n", ""},
+    {"5 0 7 7", ""},
+
+    // The input ending early, and an end-of-file byte.
+    {"", "standard input:1:1: the input ends before the count N; from there on every number "
+         "reads as 0\n"},
+    {"5 2 1 7", "standard input:1:8: the input ends before the size of group 2; from there on "
+                "every number reads as 0\n"},
+    {"5 1 3 1 2\n", "standard input:2:1: the input ends before member 3 of group 1; from there "
+                    "on every number reads as 0\n"},
+    {"5 0 1", "standard input:1:6: the input ends before the end value; from there on every "
+              "number reads as 0\n"},
+    {"5 1 1 1 \x1a 1", "standard input:1:9: an end-of-file byte before the start value; from "
+                       "there on every number reads as 0\n"},
+
+    // Values outside their ranges.
+    {"5 101 1 1", "standard input:1:3: 101 groups, outside 0 to 100: refused with error 201\n"},
+    {"5 -1", "standard input:1:3: -1 groups, outside 0 to 100: refused with error 201\n"},
+    {"5 1 -2 1 1", "standard input:1:5: group 1 has size -2: read as empty\n"},
+    {"5 1 1 300 44 44",
+     "standard input:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n"},
+    {"5 1 2 1 2 257 2",
+     "standard input:1:11: start value 257 is outside 0 to 255, taken as element 1\n"},
+    {"5 0 1 -1", "standard input:1:7: end value -1 is outside 0 to 255, taken as element 255\n"},
+
+    // Tokens that the reader takes otherwise than they look.
+    {"5 0 1 00000000000000000000000000000001234",
+     "standard input:1:39: a number of more than 32 bytes, split after its 32nd\n"
+     "standard input:1:39: text after the end value, which is never read\n"},
+    {"5 0 1 12345678901234567890123456789012345",
+     "standard input:1:7: malformed number \"12345678901234567890123456789012\", refused with "
+     "error 106\n"},
+    {"5 x", "standard input:1:3: malformed number \"x\", refused with error 106\n"},
+    {"5\n1\n2 1 \xff"
+     "1\n",
+     "standard input:3:5: malformed number \"\\xFF1\", refused with error 106\n"},
+    {"5 0 1 2 3", "standard input:1:9: text after the end value, which is never read\n"},
+    {"5\x01 0 1\x0b 2\n", "standard input:1:2: control byte 0x01 between numbers\n"
+                          "standard input:1:7: control byte 0x0B between numbers\n"},
+
+    // Several at once, each where it stands.
+    {"5 1 2 300\r\n257 9 9 y\n",
+     "standard input:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n"
+     "standard input:2:1: member 257 of group 1 is outside 0 to 255, taken as element 1\n"
+     "standard input:2:9: text after the end value, which is never read\n"},
+};
+
+TEST(Check, SaysWhereTheTextAndWhatIsReadDiffer) {
+    for (const CheckRow& row : check_rows) {
+        const auto outcome = run({"--check"}, row.input);
+        const std::string what = cases::shown(row.input);
+        EXPECT_EQ(outcome.err, local(row.said)) << what;
+        EXPECT_EQ(outcome.out, "") << what;
+        EXPECT_EQ(outcome.status, row.said.empty() ? 0 : 1) << what;
+    }
+}
+
+TEST(Check, NamesTheFileItReads) {
+    const auto dir = testing_support::fresh_folder();
+    std::ofstream(dir / "t07.in", std::ios::binary) << "5 1 1 300 44 44\n";
+    const auto outcome = testing_support::run(GRPDIST, {"--check", "t07.in"}, "5 0 1 1", dir);
+    EXPECT_EQ(
+        outcome.err,
+        local("t07.in:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.input_read, 0);
+    std::filesystem::remove_all(dir);
+}
+
+struct ExplainRow {
+    std::string input;
+    std::string out; // the answer line, then the route
+};
+
+const std::vector<ExplainRow> explain_rows = {
+    {"5 3 2 1 2 2 2 3 2 3 4 1 4", "2\r\n"
+                                  "group 1 {1 2} holds the start element 1, shares 2 with group 2\n"
+                                  "group 2 {2 3} shares 3 with group 3\n"
+                                  "group 3 {3 4} holds the end element 4\n"},
+    // Of two routes as short, the one through the lower group numbers, at
+    // each step.
+    {"5 4 2 1 6 2 1 5 2 6 9 2 5 9 1 9",
+     "1\r\n"
+     "group 1 {1 6} holds the start element 1, shares 6 with group 3\n"
+     "group 3 {6 9} holds the end element 9\n"},
+    {"5 3 3 1 5 6 2 6 9 2 5 9 1 9",
+     "1\r\n"
+     "group 1 {1 5 6} holds the start element 1, shares 6 with group 2\n"
+     "group 2 {6 9} holds the end element 9\n"},
+    // A group's members once each, as elements.
+    {"5 2 4 2 258 2 7 1 7 258 7",
+     "0\r\ngroup 1 {2 7} holds the start element 2 and the end element 7\n"},
+    {"5 1 1 1 257 1", "0\r\ngroup 1 {1} holds the start element 1 and the end element 1\n"},
+    {"5 0 7 7", "0\r\nthe start and end values are equal: 7\n"},
+    {"", "0\r\nthe start and end values are equal: 0\n"},
+    {"5 0 257 1", "-1\r\nno group holds the start element 1\n"},
+    {"5 2 2 1 2 2 3 4 1 4",
+     "-1\r\ngroups reached from the start element 1: 1; none holds the end element 4\n"},
+    // A run that ends in an error has no route to show.
+    {"5 x", "Runtime error 106 at 0001:0034.\r\n"},
+};
+
+TEST(Explain, GivesTheRouteBehindTheAnswer) {
+    for (const ExplainRow& row : explain_rows) {
+        const auto outcome = run({"--explain"}, row.input);
+        const std::string what = cases::shown(row.input);
+        EXPECT_EQ(cases::shown(outcome.out), cases::shown(local(row.out))) << what;
+        EXPECT_EQ(outcome.err, "") << what;
+        EXPECT_EQ(outcome.status, row.out[0] == 'R' ? 106 : 0) << what;
+    }
+}
+
+// A step of a route: "group G {members} ...", with the start element, the
+// element shared with the next group and the end element where the line
+// names them (-1 where not).
+struct Step {
+    int group = 0;
+    std::vector<int> members;
+    int start = -1;
+    int shares = -1;
+    int next = -1;
+    int end = -1;
+};
+
+// The number after `label` in `line`, or -1.
+int after(const std::string& line, const std::string& label) {
+    const auto at = line.find(label);
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + label.size()));
+}
+
+bool parse(const std::string& line, Step& step) {
+    std::istringstream words(line);
+    std::string word;
+    char brace = 0;
+    if (!(words >> word >> step.group >> brace) || word != "group" || brace != '{') {
+        return false;
+    }
+    for (int m = 0; words >> m;) {
+        step.members.push_back(m);
+    }
+    step.start = after(line, " holds the start element ");
+    step.end = after(line, " the end element ");
+    step.shares = after(line, " shares ");
+    step.next = after(line, " with group ");
+    return true;
+}
+
+bool has(const std::vector<int>& members, int element) {
+    return std::find(members.begin(), members.end(), element) != members.end();
+}
+
+// Whether the instance is in plain decimal, every number of at most nine
+// digits, which the reference reads as grpdist does.
+bool plain_decimal(const std::string& input) {
+    std::istringstream words(input);
+    for (std::string w; words >> w;) {
+        const std::size_t digits = w[0] == '-' ? 1 : 0;
+        if (w.size() == digits || w.size() - digits > 9 ||
+            w.find_first_not_of("0123456789", digits) != std::string::npos) {
+            return false;
+        }
+    }
+    return input.find('\x1a') == std::string::npos;
+}
+
+// Holds the lines of `route` that --explain wrote after the answer to case
+// `c` against the instance.
+void expect_route(const cases::Case& c, const std::string& route, const std::string& what) {
+    const int answer = std::stoi(c.output);
+    std::vector<std::string> lines;
+    std::istringstream rest(route);
+    for (std::string line; std::getline(rest, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    std::optional<reference::Instance> in;
+    if (plain_decimal(c.input)) {
+        std::size_t at = 0;
+        in = reference::read(
+            [&] { return at < c.input.size() ? static_cast<unsigned char>(c.input[at++]) : -1; });
+    }
+    ASSERT_FALSE(lines.empty()) << what;
+    if (answer < 0 || (answer == 0 && lines[0].starts_with("the start and end"))) {
+        EXPECT_EQ(lines.size(), 1U) << what;
+        return;
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(answer) + 1) << what << ": " << route;
+    std::vector<Step> steps(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_TRUE(parse(lines[i], steps[i])) << what << ": " << lines[i];
+        if (in) {
+            std::vector<int> members;
+            for (int e = 0; e < 256; ++e) {
+                if (in->holds(steps[i].group, e)) {
+                    members.push_back(e);
+                }
+            }
+            EXPECT_EQ(steps[i].members, members) << what << ": " << lines[i];
+        }
+    }
+    const Step& first = steps.front();
+    const Step& last = steps.back();
+    EXPECT_TRUE(has(first.members, first.start)) << what << ": " << route;
+    EXPECT_TRUE(has(last.members, last.end)) << what << ": " << route;
+    if (in) {
+        EXPECT_EQ(first.start, static_cast<int>(in->start & 255)) << what;
+        EXPECT_EQ(last.end, static_cast<int>(in->end & 255)) << what;
+    }
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].next, steps[i + 1].group) << what << ": " << lines[i];
+        EXPECT_TRUE(has(steps[i].members, steps[i].shares) &&
+                    has(steps[i + 1].members, steps[i].shares))
+            << what << ": " << lines[i];
+    }
+}
+
+// Every shared case: --check is silent exactly on those that the table
+// calls clean, and --explain answers as a plain run and then gives a route
+// as long as the answer, whose groups hold what the instance gives them.
+TEST(Setter, SharedCases) {
+    const auto dir = testing_support::fresh_folder();
+    cases::play_all(GRPDIST_CASES, "the setter's runner", [&dir](const cases::Case& c) {
+        if (c.fault.kind != cases::FaultKind::none) {
+            return cases::Played::elsewhere;
+        }
+        const std::string what = "line " + std::to_string(c.line);
+        const auto checked = testing_support::run(GRPDIST, {"--check"}, c.input, dir);
+        EXPECT_EQ(checked.status == 0 && checked.err.empty(), c.clean)
+            << what << ": " << checked.err;
+        EXPECT_EQ(checked.status, c.clean ? 0 : 1) << what;
+
+        const auto explained = testing_support::run(GRPDIST, {"--explain"}, c.input, dir);
+        EXPECT_EQ(explained.status, c.status) << what;
+        const std::string& out = explained.out;
+        EXPECT_EQ(cases::shown(out.substr(0, c.output.size())), cases::shown(c.output)) << what;
+        if (c.status != 0) {
+            EXPECT_EQ(out.size(), c.output.size()) << what;
+            return cases::Played::yes;
+        }
+        expect_route(c, out.substr(c.output.size()), what);
+        return cases::Played::yes;
+    });
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
