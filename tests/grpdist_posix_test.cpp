@@ -87,6 +87,18 @@ TEST(GrpdistStreams, FailedReadsReportTheSystemsCode) {
     }
 }
 
+// --check reports a read that fails where it meets it, with the run's
+// status.
+TEST(GrpdistStreams, CheckReportsAFailedRead) {
+    auto dir = testing_support::fresh_folder();
+    const auto outcome = testing_support::run(GRPDIST, {"--check", "."}, "", dir);
+    EXPECT_EQ(outcome.err,
+              ".:1:1: the input cannot be read: " + std::string(std::strerror(EISDIR)) + "\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.status, EISDIR);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(GrpdistStreams, FailedWritesAreReported) {
     // A pipe whose reader has gone, and a full device.
     Pipe out;
