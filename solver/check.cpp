@@ -261,12 +261,16 @@ int Checker::run() {
 
 } // namespace
 
-const char* const setter_synopsis = "       grpdist --check [FILE]\n"
-                                    "       grpdist --explain [FILE]\n";
-const char* const setter_options =
-    "  --check    report on standard error where the text and what grpdist\n"
-    "             reads of it differ, with status 1; nothing for a clean one\n"
-    "  --explain  after the answer, the route behind it, a group a line\n";
+const char* setter_synopsis() {
+    return "       grpdist --check [FILE]\n"
+           "       grpdist --explain [FILE]\n";
+}
+
+const char* setter_options() {
+    return "  --check    report on standard error where the text and what grpdist\n"
+           "             reads of it differ, with status 1; nothing for a clean one\n"
+           "  --explain  after the answer, the route behind it, a group a line\n";
+}
 
 int check(const Console& console, const char* name) {
     Checker checker(console, name);

@@ -131,8 +131,8 @@ int command(int argc, const char* const* argv) {
     const Command c = read_command(argc - 1, argv + 1);
     switch (c.kind) {
     case Command::Kind::help: {
-        const char* texts[] = {usage_head, setter_synopsis, usage_middle,
-                               usage_tail, setter_options,  nullptr};
+        const char* texts[] = {usage_head, setter_synopsis(), usage_middle,
+                               usage_tail, setter_options(),  nullptr};
         return say(texts);
     }
     case Command::Kind::version: {

@@ -19,8 +19,13 @@ int refuse(const char* option) {
 
 } // namespace
 
-const char* const setter_synopsis = "";
-const char* const setter_options = "";
+const char* setter_synopsis() {
+    return "";
+}
+
+const char* setter_options() {
+    return "";
+}
 
 int check(const Console& /*console*/, const char* /*name*/) {
     return refuse("--check");

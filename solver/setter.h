@@ -11,8 +11,8 @@ namespace grpdist {
 
 // The usage's lines for these options, or "" where the build has none:
 // their forms, and what they do.
-extern const char* const setter_synopsis;
-extern const char* const setter_options;
+const char* setter_synopsis();
+const char* setter_options();
 
 // Checks the instance on `console`, named `name` in the messages: the
 // exit status, 0 for a clean instance and 1 otherwise, or the system's
