@@ -1,7 +1,10 @@
 # A test of a package of both programs: makes it with cpack in the build
-# tree, then checks it. A zip must hold each of FILES; the Debian package
-# must pass lintian and install a grpdist that answers.
-# cmake -DCPACK=... -DBUILD=... -DKIND=deb|zip [-DFILES=a;b] [-DLINTIAN=...] -P check-package.cmake
+# tree, then checks it. A zip must hold exactly FILES, its paths; with
+# OBJDUMP, the programs among them must carry no debugging sections. The
+# Debian package must pass lintian, with none of its hardening tags or the
+# tag of a section that Debian strips, and install a grpdist that answers.
+# cmake -DCPACK=... -DBUILD=... -DKIND=deb|zip [-DFILES=a;b] [-DOBJDUMP=...]
+#       [-DLINTIAN=...] -P check-package.cmake
 file(REMOVE_RECURSE ${BUILD}/package)
 execute_process(COMMAND ${CPACK} WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE failed
                 OUTPUT_VARIABLE log ERROR_VARIABLE log)
@@ -12,18 +15,36 @@ endif()
 
 if(KIND STREQUAL "zip")
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${made} OUTPUT_VARIABLE listing)
-  foreach(name ${FILES})
-    if(NOT listing MATCHES "/${name}\n")
-      message(FATAL_ERROR "${made} lacks ${name}:\n${listing}")
-    endif()
-  endforeach()
+  string(REGEX REPLACE "\n$" "" listing "${listing}")
+  string(REPLACE "\n" ";" listing "${listing}")
+  # The folders' own entries, where the zip has them, are no files.
+  list(FILTER listing EXCLUDE REGEX "/$")
+  list(SORT listing)
+  set(expected ${FILES})
+  list(SORT expected)
+  if(NOT listing STREQUAL expected)
+    message(FATAL_ERROR "${made} holds\n  ${listing}\nnot\n  ${expected}")
+  endif()
+  if(OBJDUMP)
+    set(unpacked ${BUILD}/package/unpacked)
+    file(MAKE_DIRECTORY ${unpacked})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${made} WORKING_DIRECTORY ${unpacked})
+    foreach(name ${FILES})
+      if(name MATCHES "\\.exe$")
+        execute_process(COMMAND ${OBJDUMP} -h ${unpacked}/${name} OUTPUT_VARIABLE sections)
+        if(NOT sections MATCHES "\\.text" OR sections MATCHES "\\.debug")
+          message(FATAL_ERROR "${name} in ${made} is not stripped:\n${sections}")
+        endif()
+      endif()
+    endforeach()
+  endif()
   message("${made} holds ${FILES}")
   return()
 endif()
 
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${made} RESULT_VARIABLE failed
-                OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(failed)
+execute_process(COMMAND ${LINTIAN} --display-info --fail-on error,warning ${made}
+                RESULT_VARIABLE failed OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(failed OR log MATCHES ": (hardening-[a-z-]+|binary-has-unneeded-section) ")
   message(FATAL_ERROR "lintian finds fault with ${made}:\n${log}")
 endif()
 set(unpacked ${BUILD}/package/unpacked)

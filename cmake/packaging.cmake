@@ -1,7 +1,18 @@
 # A Debian package of both programs and their manual pages: cpack -G DEB.
 include(${CMAKE_CURRENT_LIST_DIR}/package-common.cmake)
 set(CPACK_PACKAGE_VENDOR "grpdist-testgen developers")
-set(CPACK_PACKAGE_CONTACT "grpdist-testgen developers <maintainers@grpdist-testgen.org>")
+# Who answers for the package is whoever builds it: the project has no
+# address of its own to give. Debian's tools take the builder from
+# DEBFULLNAME and DEBEMAIL; without them the field names an address under
+# .invalid, the domain kept for addresses that reach no one.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(builder "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(builder "grpdist-testgen local build <nobody@build.invalid>")
+endif()
+set(PACKAGE_MAINTAINER "${builder}" CACHE STRING
+    "The Debian package's maintainer, \"Name <address>\"")
+set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "digit-deletion test suites and a group-distance solver")
 set(CPACK_PACKAGE_DESCRIPTION
     "testgen writes a suite of 50 test files for a digit-deletion task, each
@@ -27,6 +38,20 @@ add_custom_command(OUTPUT ${changelog}
   VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION ${doc})
+# Where lintian cannot see the hardening, the package says why. clang
+# fortifies none of the C library's calls that take a variable number of
+# arguments (glibc's checked forms need GCC's __va_arg_pack), which are
+# the only ones of grpdist's that have sizes to check.
+file(READ ${PROJECT_SOURCE_DIR}/debian/lintian-overrides overrides)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  string(APPEND overrides "# clang fortifies none of the variadic calls that grpdist makes.\n"
+                          "hardening-no-fortify-functions [usr/bin/grpdist]\n")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/debian/lintian-overrides)
+file(WRITE ${CMAKE_BINARY_DIR}/lintian-overrides "${overrides}")
+install(FILES ${CMAKE_BINARY_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
 install(FILES ${changelog} DESTINATION ${doc})
 
 include(CPack)

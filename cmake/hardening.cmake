@@ -1,0 +1,23 @@
+# Debian's hardening for the programs that a Linux or other ELF build
+# installs, as a distribution builds its packages: fortified C library
+# calls where the build optimizes, and relocations read-only after an
+# immediate binding at start. The programs' libraries and the programs
+# themselves link `hardening`; the tests are built as they are.
+add_library(hardening INTERFACE)
+if(PLATFORM STREQUAL "posix" AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  target_compile_options(hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
+                                             $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  target_link_options(hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()
+
+# Installs a program, hardened, without the .comment section that names
+# the compilers: it serves nothing at run time, and Debian strips it.
+function(installed_program target)
+  target_link_libraries(${target} PRIVATE hardening)
+  install(TARGETS ${target})
+  if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>
+                       VERBATIM)
+  endif()
+endfunction()
