@@ -3,8 +3,9 @@
 # test registered as skipped printed, or the message of a GoogleTest test
 # that skipped itself. Without that file, as after a plain ctest, it gives
 # the reasons known when the build was configured.
-# With ALLOWED (a regular expression), it fails when a reason does not
-# match it: once every tool is installed, no test may quietly stop running.
+# With ALLOWED (a regular expression), it names only the tests whose
+# reason does not match it, and fails if there are any: once every tool is
+# installed, no test may quietly stop running.
 # cmake -DJUNIT=... [-DREASONS=...] [-DALLOWED=...] -P skipped.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${JUNIT}")
@@ -57,7 +58,8 @@ while(at GREATER_EQUAL 0)
   string(FIND "${junit}" "<testcase " at)
 endwhile()
 
-if(NOT said STREQUAL "")
+# With ALLOWED, the run's own summary has said why already.
+if(NOT said STREQUAL "" AND NOT DEFINED ALLOWED)
   message("Why they did not run:\n${said}")
 endif()
 if(NOT refused STREQUAL "")
