@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace grpdist::blocks {
@@ -31,6 +32,8 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free &&
 // goes on, the hook is set up and the hold given back.
 bool hooked = false;
 bool kept = false; // whether the hold is kept from a block read
+
+bool at_exit_set = false; // whether leave() runs at exit
 
 // Takes the next block: its size, 0 at the end of the file, or a negated
 // error code.
@@ -80,10 +83,15 @@ bool start(const File& file) {
     filled = served = 0;
     hooked = kept = false;
     ahead = true;
+    // Every end of the program but those that the hook sees, a keyboard
+    // break among them, returns from main.
+    if (!at_exit_set) {
+        at_exit_set = std::atexit([] { (void)leave(); }) == 0;
+    }
     return true;
 }
 
-long read(unsigned char* data, std::size_t size) {
+long read(void* /*context*/, unsigned char* data, std::size_t size) {
     if (!ahead) {
         return system.read(data, size);
     }

@@ -37,12 +37,14 @@ struct File {
 };
 
 // Reads standard input in blocks through `file` from where its offset
-// stands; false, and nothing changed, where the offset cannot be had.
+// stands; false, and nothing changed, where the offset cannot be had. The
+// offset is put back when the program exits, if not before.
 bool start(const File& file);
 
-// Serves the solver's read of at most `size` bytes: how many it moved, 0 at
-// the end of the input, or a negated error code.
-long read(unsigned char* data, std::size_t size);
+// Serves the solver's read of at most `size` bytes, as the console's read
+// (the context is not used): how many it moved, 0 at the end of the input,
+// or a negated error code.
+long read(void* context, unsigned char* data, std::size_t size);
 
 // Puts the offset back where the solver's reads have brought it, and has
 // every later read go to the system as the solver asks: 0, or a negated

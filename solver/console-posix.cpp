@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -158,15 +157,7 @@ void hook() {
     }
 }
 
-void at_exit() {
-    (void)blocks::leave();
-}
-
 // ---- The console
-
-long read_blocks(void* /*context*/, unsigned char* data, std::size_t size) {
-    return blocks::read(data, size);
-}
 
 long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
     return read_plain(data, size);
@@ -192,12 +183,8 @@ Console console(bool ahead) {
     struct stat st {};
     const bool file = ahead && fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) &&
                       blocks::start({read_plain, offset, seek, hold, release, hook});
-    if (file) {
-        // Every other end of the program returns from main.
-        (void)std::atexit(at_exit);
-    }
     const bool device = fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);
-    return Console{file ? read_blocks : read_input, write_output, nullptr, device};
+    return Console{file ? blocks::read : read_input, write_output, nullptr, device};
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include "blocks.h"
 #include "console.h"
 
-#include <cstdlib>
-
 namespace grpdist {
 
 using win32::failure;
@@ -62,15 +60,7 @@ void release() {
 // The handler is set up with the console, whatever the input.
 void hook() {}
 
-void at_exit() {
-    (void)blocks::leave();
-}
-
 // ---- The console
-
-long read_blocks(void* /*context*/, unsigned char* data, std::size_t size) {
-    return blocks::read(data, size);
-}
 
 long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
     return read_plain(data, size);
@@ -92,13 +82,9 @@ long write_output(void* /*context*/, const unsigned char* data, std::size_t size
 Console console(bool ahead) {
     const bool file = ahead && GetFileType(input()) == FILE_TYPE_DISK &&
                       blocks::start({read_plain, offset, seek, hold, release, hook});
-    if (file) {
-        // Every end of the program but a keyboard break returns from main.
-        (void)std::atexit(at_exit);
-    }
     SetConsoleCtrlHandler(keyboard_break, TRUE);
     const bool device = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
-    return Console{file ? read_blocks : read_input, write_output, nullptr, device};
+    return Console{file ? blocks::read : read_input, write_output, nullptr, device};
 }
 
 } // namespace

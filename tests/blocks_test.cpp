@@ -42,7 +42,7 @@ void hook() {}
 // The next piece of 128 bytes, as the solver reads.
 std::string piece() {
     unsigned char data[128];
-    const long got = grpdist::blocks::read(data, sizeof data);
+    const long got = grpdist::blocks::read(nullptr, data, sizeof data);
     return got > 0 ? std::string(reinterpret_cast<char*>(data), static_cast<std::size_t>(got))
                    : std::string();
 }
