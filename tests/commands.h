@@ -109,14 +109,21 @@ inline std::vector<TestgenRow> testgen() {
     };
 }
 
+// `text` with each "\n" that ends a line of text (not CR LF, which ends an
+// answer line) as `line_end`, the system's.
+inline std::string with_line_ends(const std::string& text, const std::string& line_end) {
+    std::string local;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+        local += bare ? line_end : std::string(1, text[i]);
+    }
+    return local;
+}
+
 // Whether `got` is what `expected` asks for, with `line_end` the system's.
 inline bool matches(const std::string& got, const std::string& expected,
                     const std::string& line_end) {
-    std::string local;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const bool bare = expected[i] == '\n' && (i == 0 || expected[i - 1] != '\r');
-        local += bare ? line_end : std::string(1, expected[i]);
-    }
+    const std::string local = with_line_ends(expected, line_end);
     const std::string dots = "...";
     if (local.size() < dots.size() || local.compare(local.size() - 3, 3, dots) != 0) {
         return got == local;

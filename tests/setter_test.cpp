@@ -2,6 +2,7 @@
 // says of each kind of slip, and the routes that --explain gives, held
 // against an instance read apart from the program.
 #include "cases.h"
+#include "commands.h"
 #include "program.h"
 #include "reference.h"
 
@@ -14,15 +15,9 @@
 
 namespace {
 
-// `text` with each "\n" that ends a line of text (not CR LF, which ends an
-// answer) as the system ends lines of text.
+// `text` with its lines ended as the system ends them.
 std::string local(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool bare = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-        out += bare ? std::string(testing_support::line_end) : std::string(1, text[i]);
-    }
-    return out;
+    return commands::with_line_ends(text, testing_support::line_end);
 }
 
 testing_support::Outcome run(const std::vector<std::string>& args, const std::string& input) {
