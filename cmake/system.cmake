@@ -11,6 +11,13 @@ else()
   set(VECTOR_SCANS OFF)
 endif()
 
+# Where the C library says what the CPU has (glibc 2.33 and later), grpdist
+# reads it from there; elsewhere the compiler's builtin asks the CPU.
+if(VECTOR_SCANS)
+  include(CheckSymbolExists)
+  check_symbol_exists(CPU_FEATURE_ACTIVE "sys/platform/x86.h" HAVE_CPU_FEATURE_ACTIVE)
+endif()
+
 # What a POSIX build uses beyond POSIX where the system has it: Linux's
 # timer slack and clock_nanosleep for testgen's pauses, and pipes born
 # close-on-exec in the tests. A cache entry set OFF takes the plain POSIX

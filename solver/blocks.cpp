@@ -9,82 +9,70 @@ namespace grpdist::blocks {
 
 namespace {
 
-File system{};
+File file{};
 
-unsigned char block[65536];
+unsigned char block[block_size];
 std::size_t filled = 0; // bytes in block
 std::size_t served = 0; // bytes of block handed to the solver
 
-// Where the solver's reads have brought the file, and whether putting the
-// offset back is still to be done: the ending hook reads both, the first
-// without the hold, so neither may tear. Where the last block read left
-// the offset is only touched with the hold.
-std::atomic<std::int64_t> position{0};
+// What leave_for_good() reads, which may come between any two steps of the
+// reader, in a signal handler or on a thread of its own: each is atomic,
+// and each step leaves them telling the truth.
+//
+// Whether the file is read ahead, so that its offset is still to be put
+// back.
 std::atomic<bool> ahead{false};
-std::int64_t offset = 0;
+// Where the solver's reads have brought the file: where it goes back to.
+std::atomic<std::int64_t> served_to{0};
+// Where the last block read left the file offset.
+std::atomic<std::int64_t> block_end{0};
+// Whether a block read is under way: the offset may then stand anywhere
+// from block_end to a block further on.
+std::atomic<bool> reading{false};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
 
-// Setting up the hook costs more system calls than a file of one block
-// takes to read. So the first block read keeps the hold: where the file
-// ends within that block, whatever would end the program waits until the
-// offset is put back, a wait no longer than the one block's work; where it
-// goes on, the hook is set up and the hold given back.
-bool hooked = false;
-bool kept = false; // whether the hold is kept from a block read
-
 bool at_exit_set = false; // whether leave() runs at exit
+
+// Where leave_for_good() found the offset, and whether it put it back.
+std::int64_t found_at = 0;
+bool put_back_for_good = false;
 
 // Takes the next block: its size, 0 at the end of the file, or a negated
 // error code.
 long next_block() {
-    if (!kept) {
-        system.hold();
-    }
-    const long got = system.read(block, sizeof block);
+    reading = true;
+    const long got = file.read(block, sizeof block);
     if (got > 0) {
-        offset += got;
+        block_end = block_end + got;
         filled = static_cast<std::size_t>(got);
         served = 0;
     }
-    if (!hooked && got == static_cast<long>(sizeof block)) {
-        system.hook();
-        hooked = true;
-    }
-    kept = !hooked;
-    if (!kept) {
-        system.release();
-    }
+    reading = false;
     return got;
 }
 
-// leave(), with the hold.
-long put_back() {
-    if (!ahead) {
-        return 0;
-    }
-    ahead = false;
-    if (system.offset() != offset) {
-        return 0;
-    }
-    return system.seek(position);
+// Whether the offset at `now` is where the reader's own reads have left it.
+bool ours(std::int64_t now) {
+    const std::int64_t end = block_end;
+    return reading ? now >= end && now <= end + static_cast<std::int64_t>(sizeof block)
+                   : now == end;
 }
 
 } // namespace
 
-bool start(const File& file) {
-    const std::int64_t at = file.offset();
+bool start(const File& system) {
+    const std::int64_t at = system.offset();
     if (at < 0) {
         return false;
     }
-    system = file;
-    position = at;
-    offset = at;
+    file = system;
+    served_to = at;
+    block_end = at;
     filled = served = 0;
-    hooked = kept = false;
     ahead = true;
-    // Every end of the program but those that the hook sees, a keyboard
-    // break among them, returns from main.
+    // Every end of the program but those that a console's handlers see, a
+    // keyboard break among them, returns from main.
     if (!at_exit_set) {
         at_exit_set = std::atexit([] { (void)leave(); }) == 0;
     }
@@ -93,7 +81,7 @@ bool start(const File& file) {
 
 long read(void* /*context*/, unsigned char* data, std::size_t size) {
     if (!ahead) {
-        return system.read(data, size);
+        return file.read(data, size);
     }
     // A piece is whole unless the file ends, as a read of a file gives it.
     std::size_t moved = 0;
@@ -111,60 +99,53 @@ long read(void* /*context*/, unsigned char* data, std::size_t size) {
                 if (const long failed = leave(); failed != 0) {
                     return failed;
                 }
-                return moved > 0 ? static_cast<long>(moved) : system.read(data, size);
+                return moved > 0 ? static_cast<long>(moved) : file.read(data, size);
             }
         }
         const std::size_t piece = std::min(size - moved, filled - served);
         std::memcpy(data + moved, block + served, piece);
         served += piece;
         moved += piece;
-        // Only the hook reads it besides.
-        position.store(position.load(std::memory_order_relaxed) + static_cast<std::int64_t>(piece),
-                       std::memory_order_relaxed);
+        served_to.store(served_to.load(std::memory_order_relaxed) +
+                            static_cast<std::int64_t>(piece),
+                        std::memory_order_relaxed);
     }
     return static_cast<long>(moved);
 }
 
 long leave() {
-    // Once it is done, not even the hold is taken: a hook that ends the
-    // program may keep it for good.
     if (!ahead) {
         return 0;
     }
-    if (!kept) {
-        system.hold();
+    // The offset goes back before the reader says it has, so that a
+    // handler that comes in between finds it put back or puts it back
+    // itself.
+    long failed = 0;
+    if (ours(file.offset())) {
+        failed = file.seek(served_to);
     }
-    const long failed = put_back();
-    kept = false;
-    system.release();
+    ahead = false;
     return failed;
 }
 
-// Whether leave_for_good() found the file read ahead.
-bool was_ahead = false;
-
 void leave_for_good() {
-    was_ahead = ahead;
-    if (!was_ahead) {
+    put_back_for_good = false;
+    if (!ahead) {
         return;
     }
-    // On a thread of its own it waits here for a hold that the program
-    // keeps; a signal handler never runs while one is kept.
-    system.hold();
-    (void)put_back();
+    found_at = file.offset();
+    if (ours(found_at)) {
+        put_back_for_good = file.seek(served_to) == 0;
+    }
 }
 
 void resume() {
-    if (!was_ahead) {
-        return;
-    }
     // Where another reader had moved the offset, it was left alone, and is
     // so still.
-    if (system.offset() == position) {
-        (void)system.seek(offset);
+    if (put_back_for_good && file.offset() == served_to) {
+        (void)file.seek(found_at);
     }
-    ahead = true;
-    system.release();
+    put_back_for_good = false;
 }
 
 } // namespace grpdist::blocks

@@ -1,13 +1,15 @@
-// Reading a file on standard input in blocks. The solver reads 128 bytes
-// at a time, and whoever started it may read on from where it stopped:
-// `{ grpdist; cat; } < file` hands cat the rest. A file that can be
+// Reading a file on standard input in blocks. The solver reads one piece of
+// 128 bytes at a time, and whoever started it may read on from where it
+// stopped: `{ grpdist; cat; } < file` hands cat the rest. A file that can be
 // positioned is read in blocks of 64 KB instead, which saves most of the
 // time on large inputs; the solver's reads are served out of them, and the
 // file offset is put back where its own reads would have left it: before
 // anything is written (standard output may be the same open file) and
-// however the program ends. Each system's console gives the reader its
-// calls on the file and runs its hook for the signals or events that end
-// the program.
+// however the program ends. The reader does all of that itself, over the
+// three calls on the file that a system's console gives it; the console
+// calls leave() before every write, and leave_for_good() where a signal or
+// an event ends the program. Every state that those two read is kept so
+// that they may come at any moment, a signal handler's included.
 #pragma once
 
 #include <cstddef>
@@ -25,16 +27,10 @@ struct File {
     std::int64_t (*offset)();
     // Sets the file offset: 0, or a negated error code.
     long (*seek)(std::int64_t to);
-    // Keeps whatever would end the program (a signal, or a handler on a
-    // thread of its own) waiting until `release`, so that it never finds a
-    // block read done and its note not yet made.
-    void (*hold)();
-    void (*release)();
-    // Sets up the system's hook for the ending signals or events, with the
-    // hold: from then on each calls leave_for_good() before it ends the
-    // program, as it would have ended it.
-    void (*hook)();
 };
+
+// The size of a block.
+constexpr std::size_t block_size = 65536;
 
 // Reads standard input in blocks through `file` from where its offset
 // stands; false, and nothing changed, where the offset cannot be had. The
@@ -48,19 +44,18 @@ long read(void* context, unsigned char* data, std::size_t size);
 
 // Puts the offset back where the solver's reads have brought it, and has
 // every later read go to the system as the solver asks: 0, or a negated
-// error code. Where the offset is no longer where the last block read left
-// it, another process that shares the open file has moved it since, and it
-// is left to that process.
+// error code. Where the offset is no longer where the reader's own block
+// reads left it, another process that shares the open file has moved it
+// since, and it is left to that process.
 long leave();
 
-// The same for a hook that ends the program: nothing is reported, and the
-// hold is kept, so that nothing is read or written any more.
+// The same for a signal or an event that ends the program: nothing is
+// reported.
 void leave_for_good();
 
-// Undoes leave_for_good() for a hook that finds the program going on after
-// all, as a signal whose default is to go on lets it: the offset goes back
-// where the last block read left it, reading ahead goes on, and the hold
-// is given back.
+// Undoes leave_for_good() for a handler that finds the program going on
+// after all, as a signal whose default is to go on lets it: the offset
+// goes back where it stood, and reading ahead goes on.
 void resume();
 
 } // namespace grpdist::blocks

@@ -1,12 +1,11 @@
-// grpdist --check: reads an instance as grpdist does, in 128-byte reads
-// with the same separators, the same split of long tokens and the same
-// end-of-file byte, converting each token as the solver does, and reports
-// every place where what grpdist reads differs from what the text plainly
-// says. Unlike a run it reads the whole input, since what stands after the
-// end value belongs to the check.
-#include "command.h"
+// grpdist --check: reads an instance with the solver's own tokenizer and
+// rules (grpdist.h), in the solver's pieces, and reports every place where
+// what grpdist reads differs from what the text plainly says. Unlike a run
+// it reads on after the end value, since what stands there belongs to the
+// check. Nothing is formatted but what is reported.
 #include "console.h"
 #include "setter.h"
+#include "text.h"
 
 #include <cstdio>
 
@@ -14,235 +13,359 @@ namespace grpdist {
 
 namespace {
 
-constexpr int end_of_file_mark = 26;
-constexpr std::size_t longest_token = 32;
+using format::Token;
 
-// The input, a byte at a time, with the line and column of the next one.
+class Checker;
+
+// The input in the solver's pieces, with the line and column of the next
+// byte worked out only when a report asks for them.
 class Input {
   public:
-    explicit Input(const Console& console) : console_(console) {}
+    Input(const Console& console, Checker& checker) : console_(console), checker_(checker) {}
 
-    // The next byte, left in place; -1 at the end of the input, or where
-    // a read failed, whose code failure() then gives.
-    int peek() {
-        if (at_ == size_) {
-            if (ended_) {
-                return -1;
-            }
-            const long got = console_.read(console_.context, buffer_, sizeof buffer_);
-            if (got <= 0) {
-                ended_ = true;
-                failure_ = -got;
-                return -1;
-            }
-            at_ = 0;
-            size_ = static_cast<std::size_t>(got);
+    bool more() {
+        if (at_ < size_) {
+            return true;
         }
-        return buffer_[at_];
-    }
-
-    void take() {
-        if (buffer_[at_++] == '\n') {
-            ++line_;
-            column_ = 1;
-        } else {
-            ++column_;
+        if (ended_) {
+            return false;
         }
+        const long got = console_.read(console_.context, buffer_, sizeof buffer_);
+        if (got <= 0) {
+            ended_ = true;
+            failure_ = -got;
+            return false;
+        }
+        before_ += static_cast<long long>(size_);
+        at_ = 0;
+        size_ = static_cast<std::size_t>(got);
+        return true;
     }
+    [[nodiscard]] unsigned char next() const { return buffer_[at_]; }
+    void take() { ++at_; }
+    // A separator: a line end moves on a line, and a control byte is a
+    // slip.
+    void skipped(unsigned char c);
 
-    // Where the next byte stands.
+    // Where the next byte stands, from 0.
+    [[nodiscard]] long long offset() const { return before_ + static_cast<long long>(at_); }
     [[nodiscard]] long line() const { return line_; }
-    [[nodiscard]] long column() const { return column_; }
+    // The column of the byte at `offset`, on the current line.
+    [[nodiscard]] long long column_of(long long offset) const { return offset - line_start_ + 1; }
     // The code of the read that failed, or 0.
     [[nodiscard]] long failure() const { return failure_; }
 
   private:
-    long line_ = 1;
-    long column_ = 1;
-    long failure_ = 0;
     const Console& console_;
-    unsigned char buffer_[128]{};
+    Checker& checker_;
+    unsigned char buffer_[format::piece]{};
     std::size_t at_ = 0;
     std::size_t size_ = 0;
+    long long before_ = 0; // bytes of the input before the buffer's
     bool ended_ = false;
+    long failure_ = 0;
+    long line_ = 1;
+    long long line_start_ = 0;
 };
 
+// Where a slip stands.
+struct Place {
+    long line = 1;
+    long long column = 1;
+};
+
+// Which number of the instance is being read, for the messages.
+struct Which {
+    enum Kind { count, groups, size, value, start, end } kind;
+    long group = 0;
+    long member = 0;
+};
+
+// A number as read, and where its token started.
 struct Number {
     std::int32_t value = 0;
-    long line = 0;
-    long column = 0;
+    Place place;
 };
 
-bool blank_or_line_end(int c) {
+bool blank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Past this many reports in a file the check stops: they would only bury
+// the first ones. A run of one slip is one report, cut at this length so
+// that input without end ends the check too.
+constexpr int most_reports = 100;
+constexpr long long longest_run = 65536;
+
 class Checker {
   public:
-    Checker(const Console& console, const char* name) : in_(console), name_(name) {}
+    Checker(const Console& console, const char* name)
+        : console_(console), in_(console, *this), name_(name) {}
 
     // Checks the whole instance: the exit status.
     int run();
 
+    // A control byte between numbers.
+    void control(unsigned char c);
+
   private:
-    // Says `what` at line `line`, column `column`.
-    void report(long line, long column, const char* what);
+    // Reports `what` at `place`. The same slip again, straight after it
+    // where the run of one slip is not over, only lengthens the report;
+    // any other writes it out.
+    void report(Place place, const char* what);
+    // Writes out the report that is still open.
+    void close_run();
+
+    [[nodiscard]] Place here() const { return {in_.line(), in_.column_of(in_.offset())}; }
 
     // Reads the next number, called `which` in the messages; false where
     // there is none to be had: the input is over, and every later number
-    // reads as 0, or a malformed number or a failed read stopped it.
-    bool need(const char* which, Number& number);
+    // reads as 0, or a malformed number or a failed read stopped it, or
+    // the check stops.
+    bool need(const Which& which, Number& number);
 
     // Reports a value that lies outside 0 to 255, with the element that it
-    // is taken as: `what`, the value, then `whose`.
-    void element(const char* what, const char* whose, const Number& number);
+    // is taken as.
+    void element(const Which& which, const Number& number);
 
-    // Reads the rest of the input, which grpdist never reads.
+    // Reads on after the end value, which grpdist never reads.
     void rest();
 
+    const Console& console_;
     Input in_;
     const char* name_;
-    int slips_ = 0;
+    int reports_ = 0;
     long write_failure_ = 0;
     bool over_ = false; // no more numbers to be had
+    bool stopped_ = false;
+
+    // The report still open: its text, where it started and last stood,
+    // and how many slips it holds.
+    char open_[256]{};
+    Place first_;
+    Place last_;
+    long long run_ = 0;
 };
 
-void Checker::report(long line, long column, const char* what) {
-    ++slips_;
-    char text[640];
-    (void)std::snprintf(text, sizeof text, "%s:%ld:%ld: %s\n", name_, line, column, what);
-    if (write_failure_ == 0) {
-        write_failure_ = write_text(standard_error, text);
+void Input::skipped(unsigned char c) {
+    if (c == '\n') {
+        ++line_;
+        line_start_ = offset() + 1;
+    } else if (!blank(c)) {
+        checker_.control(c);
     }
 }
 
-bool Checker::need(const char* which, Number& number) {
+void Checker::close_run() {
+    if (run_ == 0) {
+        return;
+    }
+    ++reports_;
+    if (write_failure_ == 0) {
+        Text err(console_, standard_error);
+        err << name_ << ":" << first_.line << ":" << static_cast<long>(first_.column) << ": "
+            << open_;
+        if (run_ > 1) {
+            err << " (" << static_cast<long>(run_) << " in a row, to " << last_.line << ":"
+                << static_cast<long>(last_.column) << ")";
+        }
+        err << "\n";
+        write_failure_ = err.flush();
+    }
+    run_ = 0;
+}
+
+void Checker::report(Place place, const char* what) {
+    if (stopped_) {
+        return;
+    }
+    bool same = run_ > 0 && run_ < longest_run;
+    for (std::size_t i = 0; same && (open_[i] != '\0' || what[i] != '\0'); ++i) {
+        same = open_[i] == what[i];
+    }
+    if (same) {
+        ++run_;
+        last_ = place;
+        return;
+    }
+    close_run();
+    if (reports_ == most_reports || write_failure_ != 0) {
+        if (write_failure_ == 0) {
+            Text(console_, standard_error)
+                << name_ << ":" << place.line << ":" << static_cast<long>(place.column) << ": "
+                << static_cast<long>(most_reports) << " reports already; the check stops here\n";
+        }
+        stopped_ = over_ = true;
+        return;
+    }
+    std::size_t i = 0;
+    for (; what[i] != '\0' && i < sizeof open_ - 1; ++i) {
+        open_[i] = what[i];
+    }
+    open_[i] = '\0';
+    first_ = last_ = place;
+    run_ = 1;
+}
+
+void Checker::control(unsigned char c) {
+    char what[48];
+    (void)std::snprintf(what, sizeof what, "control byte 0x%02X between numbers", c);
+    report(here(), what);
+}
+
+// The name of `which` in a message.
+void name_of(const Which& which, char* to, std::size_t room) {
+    switch (which.kind) {
+    case Which::count:
+        (void)std::snprintf(to, room, "%s", "the count N");
+        break;
+    case Which::groups:
+        (void)std::snprintf(to, room, "%s", "the group count M");
+        break;
+    case Which::size:
+        (void)std::snprintf(to, room, "the size of group %ld", which.group);
+        break;
+    case Which::value:
+        (void)std::snprintf(to, room, "member %ld of group %ld", which.member, which.group);
+        break;
+    case Which::start:
+        (void)std::snprintf(to, room, "%s", "the start value");
+        break;
+    case Which::end:
+        (void)std::snprintf(to, room, "%s", "the end value");
+        break;
+    }
+}
+
+bool Checker::need(const Which& which, Number& number) {
     if (over_) {
         return false;
     }
-    char what[200]; // a malformed token of 32 bytes, each shown as \xHH, fits
-    for (;;) {
-        const int c = in_.peek();
-        if (c < 0 || c == end_of_file_mark) {
-            if (in_.failure() == 0) {
-                (void)std::snprintf(
-                    what, sizeof what, "%s %s; from there on every number reads as 0",
-                    c < 0 ? "the input ends before" : "an end-of-file byte before", which);
-                report(in_.line(), in_.column(), what);
-            }
-            over_ = true;
-            return false;
-        }
-        if (c > ' ') {
-            break;
-        }
-        if (!blank_or_line_end(c)) {
-            (void)std::snprintf(what, sizeof what, "control byte 0x%02X between numbers", c);
-            report(in_.line(), in_.column(), what);
-        }
-        in_.take();
-    }
-    number.line = in_.line();
-    number.column = in_.column();
-    unsigned char token[longest_token + 1] = {};
-    std::size_t size = 0;
-    for (int c = in_.peek(); c > ' ' && size < longest_token; c = in_.peek()) {
-        token[size++] = static_cast<unsigned char>(c);
-        in_.take();
-    }
-    // Where the reader splits the token, which matters only if its first
-    // part is a number.
-    const long split_line = in_.line();
-    const long split_column = in_.column();
-    const bool split = size == longest_token && in_.peek() > ' ';
-    if (in_.failure() != 0) {
+    Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
+    const bool got = format::next_token(in_, token);
+    if (in_.failure() != 0 || stopped_) {
         over_ = true;
         return false;
     }
-    if (!number_of(token, size, number.value)) {
+    if (!got) {
+        char name[64];
+        name_of(which, name, sizeof name);
+        char what[160];
+        (void)std::snprintf(what, sizeof what, "%s %s; from there on every number reads as 0",
+                            in_.more() ? "an end-of-file byte before" : "the input ends before",
+                            name);
+        report(here(), what);
+        over_ = true;
+        return false;
+    }
+    const long long end = in_.offset();
+    number.place = {in_.line(), in_.column_of(end - static_cast<long long>(token.size))};
+    if (!format::value_of(token, number.value)) {
         // The token as text, its bytes beyond ASCII's printable ones as \xHH.
-        char shown[4 * longest_token + 1] = {};
+        char shown[4 * format::longest_token + 1] = {};
         std::size_t at = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            const unsigned char c = token[i];
+        for (std::size_t i = 0; i < token.size; ++i) {
+            const unsigned char c = token.bytes[i];
             at += static_cast<std::size_t>(
                 std::snprintf(shown + at, sizeof shown - at, c < 0x7F ? "%c" : "\\x%02X", c));
         }
-        (void)std::snprintf(what, sizeof what, "malformed number \"%s\", refused with error 106",
-                            shown);
-        report(number.line, number.column, what);
+        char what[200];
+        (void)std::snprintf(what, sizeof what, "malformed number \"%s\", refused with error %d",
+                            shown, static_cast<int>(format::malformed_number));
+        report(number.place, what);
         over_ = true;
         return false;
     }
-    if (split) {
-        report(split_line, split_column, "a number of more than 32 bytes, split after its 32nd");
+    // Where the reader splits a token, which matters only if its first
+    // part is a number.
+    if (token.size == format::longest_token && in_.more() && in_.next() > ' ') {
+        report(here(), "a number of more than 32 bytes, split after its 32nd");
     }
     return true;
 }
 
-void Checker::element(const char* what, const char* whose, const Number& number) {
+void Checker::element(const Which& which, const Number& number) {
     if (number.value >= 0 && number.value <= 255) {
         return;
     }
-    char text[160];
-    (void)std::snprintf(text, sizeof text, "%s %ld%s is outside 0 to 255, taken as element %u",
-                        what, static_cast<long>(number.value), whose,
-                        static_cast<unsigned>(static_cast<std::uint32_t>(number.value) & 255U));
-    report(number.line, number.column, text);
+    char name[64];
+    name_of(which, name, sizeof name);
+    // "member 3 of group 1" is named by its value: "member 300 of group 1".
+    char what[160];
+    const auto taken = static_cast<unsigned>(static_cast<std::uint32_t>(number.value) & 255U);
+    const long value = number.value;
+    if (which.kind == Which::value) {
+        (void)std::snprintf(what, sizeof what,
+                            "member %ld of group %ld is outside 0 to 255, taken as element %u",
+                            value, which.group, taken);
+    } else {
+        (void)std::snprintf(what, sizeof what,
+                            "%s value %ld is outside 0 to 255, taken as element %u",
+                            which.kind == Which::start ? "start" : "end", value, taken);
+    }
+    report(number.place, what);
 }
 
 void Checker::rest() {
-    bool told = false;
-    for (int c = in_.peek(); c >= 0; c = in_.peek()) {
-        if (!told && !blank_or_line_end(c)) {
-            report(in_.line(), in_.column(), "text after the end value, which is never read");
-            told = true;
+    // Blanks and then an end-of-file byte end the text as a DOS editor
+    // saves it; anything else there is never read.
+    while (!over_ && in_.more()) {
+        const unsigned char c = in_.next();
+        if (c == format::end_of_file) {
+            return;
         }
+        if (!blank(c)) {
+            report(here(), "text after the end value, which is never read");
+            break;
+        }
+        in_.skipped(c);
+        in_.take();
+    }
+    while (!stopped_ && write_failure_ == 0 && in_.more()) {
         in_.take();
     }
 }
 
 int Checker::run() {
-    char which[64];
     Number n;
     Number m;
-    if (need("the count N", n) && need("the group count M", m)) {
-        if (m.value < 0 || m.value > 100) {
-            (void)std::snprintf(which, sizeof which,
-                                "%ld groups, outside 0 to 100: refused with error 201",
-                                static_cast<long>(m.value));
-            report(m.line, m.column, which);
+    if (need({Which::count}, n) && need({Which::groups}, m)) {
+        if (m.value < 0 || m.value > format::most_groups) {
+            char what[96];
+            (void)std::snprintf(what, sizeof what,
+                                "%ld groups, outside 0 to %ld: refused with error %d",
+                                static_cast<long>(m.value), static_cast<long>(format::most_groups),
+                                static_cast<int>(format::too_many_groups));
+            report(m.place, what);
             over_ = true;
         }
         for (std::int32_t g = 1; !over_ && g <= m.value; ++g) {
             Number k;
-            (void)std::snprintf(which, sizeof which, "the size of group %ld", static_cast<long>(g));
-            if (!need(which, k)) {
+            if (!need({Which::size, g}, k)) {
                 break;
             }
             if (k.value < 0) {
-                (void)std::snprintf(which, sizeof which, "group %ld has size %ld: read as empty",
+                char what[96];
+                (void)std::snprintf(what, sizeof what, "group %ld has size %ld: read as empty",
                                     static_cast<long>(g), static_cast<long>(k.value));
-                report(k.line, k.column, which);
+                report(k.place, what);
             }
             for (std::int32_t i = 1; i <= k.value; ++i) {
                 Number v;
-                (void)std::snprintf(which, sizeof which, "member %ld of group %ld",
-                                    static_cast<long>(i), static_cast<long>(g));
+                const Which which{Which::value, g, i};
                 if (!need(which, v)) {
                     break;
                 }
-                (void)std::snprintf(which, sizeof which, " of group %ld", static_cast<long>(g));
-                element("member", which, v);
+                element(which, v);
             }
         }
         Number a;
         Number b;
-        if (need("the start value", a)) {
-            element("start value", "", a);
+        if (need({Which::start}, a)) {
+            element({Which::start}, a);
         }
-        if (need("the end value", b)) {
-            element("end value", "", b);
+        if (need({Which::end}, b)) {
+            element({Which::end}, b);
             rest();
         }
     }
@@ -250,13 +373,16 @@ int Checker::run() {
         char what[160];
         (void)std::snprintf(what, sizeof what, "the input cannot be read: %s",
                             reason(in_.failure()));
-        report(in_.line(), in_.column(), what);
-        return static_cast<int>(in_.failure());
+        report(here(), what);
     }
+    close_run();
     if (write_failure_ != 0) {
         return static_cast<int>(write_failure_);
     }
-    return slips_ == 0 ? 0 : 1;
+    if (in_.failure() != 0) {
+        return static_cast<int>(in_.failure());
+    }
+    return reports_ == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include "console.h"
 #include "setter.h"
+#include "text.h"
 
-#include <cstddef>
+#include <initializer_list>
 
 namespace grpdist {
 
@@ -30,70 +31,28 @@ constexpr const char* usage_tail =
 
 constexpr const char* version = "grpdist " PROGRAM_VERSION "\n";
 
-std::size_t length(const char* text) {
-    std::size_t size = 0;
-    while (text[size] != '\0') {
-        ++size;
+// The hint after every refusal of the command line.
+constexpr const char* see_usage = " (grpdist --help shows the usage)\n";
+
+// Writes the texts on standard output: the exit status, 0 or the code of
+// the write that failed, which is then said on standard error.
+int say(const Console& console, std::initializer_list<const char*> texts) {
+    Text out(console, standard_output);
+    for (const char* text : texts) {
+        out << text;
     }
-    return size;
+    const long failed = out.flush();
+    if (failed != 0) {
+        Text(console, standard_error) << "grpdist: standard output: " << reason(failed) << "\n";
+    }
+    return static_cast<int>(failed);
 }
 
-// Writes `text` on `stream`, each "\n" as the system ends lines: 0, or the
-// system's error code. Where that is "\n", the text goes in one write.
-} // namespace
-
-long write_text(int stream, const char* text) {
-    if (length(line_end()) == 1) {
-        return put(stream, text, length(text));
-    }
-    for (;;) {
-        std::size_t size = 0;
-        while (text[size] != '\0' && text[size] != '\n') {
-            ++size;
-        }
-        if (const long code = put(stream, text, size); code != 0) {
-            return code;
-        }
-        if (text[size] == '\0') {
-            return 0;
-        }
-        if (const long code = put(stream, line_end(), length(line_end())); code != 0) {
-            return code;
-        }
-        text += size + 1;
-    }
-}
-
-namespace {
-
-// Writes the pieces, up to a null one, on standard error as one line;
-// whatever fails there has nowhere else to go.
-void complain(const char* const* pieces) {
-    char line[512];
-    std::size_t size = 0;
-    for (; *pieces != nullptr; ++pieces) {
-        for (const char* c = *pieces; *c != '\0' && size < sizeof line - 2; ++c) {
-            line[size++] = *c;
-        }
-    }
-    line[size++] = '\n';
-    line[size] = '\0';
-    (void)write_text(standard_error, line);
-}
-
-// Writes the texts, up to a null one, on standard output: the exit status.
-int say(const char* const* texts) {
-    long code = 0;
-    for (; code == 0 && *texts != nullptr; ++texts) {
-        if (**texts != '\0') {
-            code = write_text(standard_output, *texts);
-        }
-    }
-    if (code != 0) {
-        const char* pieces[] = {"grpdist: standard output: ", reason(code), nullptr};
-        complain(pieces);
-    }
-    return static_cast<int>(code);
+// Says on standard error why the command line was refused, and returns
+// status 2, whether that could be written or not.
+int refuse(const Console& console, const char* word, const char* why) {
+    Text(console, standard_error) << "grpdist: " << word << ": " << why << see_usage;
+    return 2;
 }
 
 } // namespace
@@ -129,49 +88,35 @@ Command read_command(int count, const char* const* words) {
 
 int command(int argc, const char* const* argv) {
     const Command c = read_command(argc - 1, argv + 1);
+    const bool named = c.word != nullptr && !same(c.word, "-");
+    const bool reads = c.kind == Command::Kind::answer || c.kind == Command::Kind::check ||
+                       c.kind == Command::Kind::explain;
+    // The file goes in place of standard input before the console is set up
+    // on it; one that cannot be opened is said through the console as it
+    // was.
+    const long unopened = reads && named ? open_input(c.word) : 0;
+    const Console console = system_console();
     switch (c.kind) {
-    case Command::Kind::help: {
-        const char* texts[] = {usage_head, setter_synopsis(), usage_middle,
-                               usage_tail, setter_options(),  nullptr};
-        return say(texts);
-    }
-    case Command::Kind::version: {
-        const char* texts[] = {version, nullptr};
-        return say(texts);
-    }
-    case Command::Kind::unknown_option: {
-        const char* pieces[] = {"grpdist: ", c.word,
-                                ": unknown option (grpdist --help shows the usage)", nullptr};
-        complain(pieces);
-        return 2;
-    }
-    case Command::Kind::second_file: {
-        const char* pieces[] = {"grpdist: ", c.word,
-                                ": one FILE only (grpdist --help shows the usage)", nullptr};
-        complain(pieces);
-        return 2;
-    }
-    case Command::Kind::two_modes: {
-        const char* pieces[] = {
-            "grpdist: ", c.word,
-            ": one of --check and --explain only (grpdist --help shows the usage)", nullptr};
-        complain(pieces);
-        return 2;
-    }
+    case Command::Kind::help:
+        return say(console,
+                   {usage_head, setter_synopsis(), usage_middle, usage_tail, setter_options()});
+    case Command::Kind::version:
+        return say(console, {version});
+    case Command::Kind::unknown_option:
+        return refuse(console, c.word, "unknown option");
+    case Command::Kind::second_file:
+        return refuse(console, c.word, "one FILE only");
+    case Command::Kind::two_modes:
+        return refuse(console, c.word, "one of --check and --explain only");
     case Command::Kind::answer:
     case Command::Kind::check:
     case Command::Kind::explain:
         break;
     }
-    const bool named = c.word != nullptr && !same(c.word, "-");
-    if (named) {
-        if (const long code = open_input(c.word); code != 0) {
-            const char* pieces[] = {"grpdist: ", c.word, ": ", reason(code), nullptr};
-            complain(pieces);
-            return static_cast<int>(code);
-        }
+    if (unopened != 0) {
+        Text(console, standard_error) << "grpdist: " << c.word << ": " << reason(-unopened) << "\n";
+        return static_cast<int>(-unopened);
     }
-    const Console console = system_console();
     if (c.kind == Command::Kind::check) {
         return check(console, named ? c.word : "standard input");
     }

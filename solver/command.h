@@ -33,8 +33,4 @@ Command read_command(int count, const char* const* words);
 // Runs grpdist as `argv` asks, and returns its exit status.
 int command(int argc, const char* const* argv);
 
-// Writes `text` on `stream` (console.h), each "\n" as the system ends
-// lines: 0, or the system's error code.
-long write_text(int stream, const char* text);
-
 } // namespace grpdist

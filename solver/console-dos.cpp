@@ -1,3 +1,7 @@
+// grpdist's console on DOS: standard input and output through INT 21h, the
+// one writer that every byte passes, and the handlers of INT 23h and INT
+// 24h, which end the program at a keyboard break and fail the call at a
+// critical error. Nothing is read ahead: the program has one data segment.
 #include "console.h"
 
 #include <cstdint>
@@ -74,10 +78,11 @@ long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
     return r.failed ? failure(r.ax) : static_cast<long>(r.ax);
 }
 
-long write_output(void* /*context*/, const unsigned char* data, std::size_t size) {
+// The one writer: a write that DOS takes only in part means a full disk.
+long write(void* /*context*/, int stream, const unsigned char* data, std::size_t size) {
     grpdist_critical = 0;
-    Registers r =
-        dos(0x4000, 1, static_cast<std::uint16_t>(size), reinterpret_cast<std::uintptr_t>(data));
+    Registers r = dos(0x4000, static_cast<std::uint16_t>(stream), static_cast<std::uint16_t>(size),
+                      reinterpret_cast<std::uintptr_t>(data));
     if (r.failed) {
         return failure(r.ax);
     }
@@ -90,35 +95,13 @@ long open_input(const char* path) {
     grpdist_critical = 0;
     const Registers opened = dos(0x3D00, 0, 0, reinterpret_cast<std::uintptr_t>(path));
     if (opened.failed) {
-        return -failure(opened.ax);
+        return failure(opened.ax);
     }
     // Standard input becomes the file (AH=46h), and the file's own handle
     // goes.
     const Registers moved = dos(0x4600, opened.ax, 0, 0);
     dos(0x3E00, opened.ax, 0, 0);
-    return moved.failed ? -failure(moved.ax) : 0;
-}
-
-const char* line_end() {
-    return "\r\n";
-}
-
-long put(int stream, const char* data, std::size_t size) {
-    grpdist_critical = 0;
-    while (size > 0) {
-        const Registers r =
-            dos(0x4000, static_cast<std::uint16_t>(stream), static_cast<std::uint16_t>(size),
-                reinterpret_cast<std::uintptr_t>(data));
-        if (r.failed) {
-            return -failure(r.ax);
-        }
-        if (r.ax == 0) {
-            return disk_full;
-        }
-        data += r.ax;
-        size -= r.ax;
-    }
-    return 0;
+    return moved.failed ? failure(moved.ax) : 0;
 }
 
 // DOS has no words for its codes; these are those that opening a file
@@ -144,7 +127,7 @@ Console system_console() {
     // Bit 7 of the device information marks a character device.
     Registers info = dos(0x4400, 1, 0, 0);
     bool device = !info.failed && (info.dx & 0x80U) != 0;
-    return Console{read_input, write_output, nullptr, device};
+    return Console{read_input, write, nullptr, device, "\r\n"};
 }
 
 } // namespace grpdist

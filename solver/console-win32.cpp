@@ -1,8 +1,7 @@
-// grpdist's console on Windows: standard input and output, the calls
-// through which a file on disk on standard input is read in blocks
-// (blocks.h), the Ctrl-C handler, which puts that file's pointer back
-// first, and what the command line needs. Pipes and the console are read
-// as the solver asks.
+// grpdist's console on Windows: standard input, read in blocks where it is
+// a file on disk (blocks.h) and otherwise as the solver asks; the one
+// writer, through which every byte that grpdist writes passes; and the
+// Ctrl-C handler, which puts a file read ahead back first.
 #include "console-win32.h"
 #include "blocks.h"
 #include "console.h"
@@ -10,7 +9,6 @@
 namespace grpdist {
 
 using win32::failure;
-using win32::keyboard_break;
 
 namespace {
 
@@ -31,7 +29,22 @@ long read_plain(unsigned char* data, std::size_t size) {
     return failure(code);
 }
 
-// ---- The file's calls for the block reader
+long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
+    return read_plain(data, size);
+}
+
+// The Ctrl-C handler runs on a thread of its own. It takes this lock for
+// good before it puts the file back: the main thread holds it while it
+// moves the file pointer, and so can move it no more once the handler has
+// it.
+SRWLOCK lock = SRWLOCK_INIT;
+
+long read_locked(unsigned char* data, std::size_t size) {
+    AcquireSRWLockExclusive(&lock);
+    const long got = read_plain(data, size);
+    ReleaseSRWLockExclusive(&lock);
+    return got;
+}
 
 std::int64_t offset() {
     LARGE_INTEGER now{};
@@ -44,36 +57,16 @@ long seek(std::int64_t to) {
     return SetFilePointerEx(input(), at, nullptr, FILE_BEGIN) ? 0 : failure(GetLastError());
 }
 
-// The Ctrl-C handler runs on a thread of its own: the lock makes it wait
-// for a block read and its note, and, kept by the handler, stops the main
-// thread before it reads ahead again.
-SRWLOCK lock = SRWLOCK_INIT;
-
-void hold() {
+long write(void* /*context*/, int stream, const unsigned char* data, std::size_t size) {
     AcquireSRWLockExclusive(&lock);
-}
-
-void release() {
+    const long failed = blocks::leave();
     ReleaseSRWLockExclusive(&lock);
-}
-
-// The handler is set up with the console, whatever the input.
-void hook() {}
-
-// ---- The console
-
-long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
-    return read_plain(data, size);
-}
-
-long write_output(void* /*context*/, const unsigned char* data, std::size_t size) {
-    // All input has been read by the time anything is written.
-    if (const long failed = blocks::leave(); failed != 0) {
+    if (failed != 0) {
         return failed;
     }
     DWORD wrote = 0;
-    if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), data, static_cast<DWORD>(size), &wrote,
-                  nullptr)) {
+    if (WriteFile(GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE),
+                  data, static_cast<DWORD>(size), &wrote, nullptr)) {
         return static_cast<long>(wrote);
     }
     return failure(GetLastError());
@@ -81,10 +74,10 @@ long write_output(void* /*context*/, const unsigned char* data, std::size_t size
 
 Console console(bool ahead) {
     const bool file = ahead && GetFileType(input()) == FILE_TYPE_DISK &&
-                      blocks::start({read_plain, offset, seek, hold, release, hook});
-    SetConsoleCtrlHandler(keyboard_break, TRUE);
+                      blocks::start({read_locked, offset, seek});
+    SetConsoleCtrlHandler(win32::keyboard_break, TRUE);
     const bool device = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
-    return Console{file ? blocks::read : read_input, write_output, nullptr, device};
+    return Console{file ? blocks::read : read_input, write, nullptr, device, "\r\n"};
 }
 
 } // namespace
@@ -95,6 +88,7 @@ long win32::failure(DWORD code) {
 
 BOOL WINAPI win32::keyboard_break(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        AcquireSRWLockExclusive(&lock);
         blocks::leave_for_good();
         ExitProcess(255);
     }
@@ -105,39 +99,29 @@ Console system_console() {
     return console(true);
 }
 
+Console plain_console() {
+    return console(false);
+}
+
 long open_input(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // The name comes in UTF-8 (main-win32.cpp), and is opened by its wide
+    // form, so that any name the system can hold opens.
+    static wchar_t wide[32768];
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, 32768) == 0) {
+        return failure(GetLastError());
+    }
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return -failure(GetLastError());
+        return failure(GetLastError());
     }
-    return SetStdHandle(STD_INPUT_HANDLE, file) ? 0 : -failure(GetLastError());
-}
-
-const char* line_end() {
-    return "\r\n";
-}
-
-long put(int stream, const char* data, std::size_t size) {
-    HANDLE to = GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    while (size > 0) {
-        DWORD wrote = 0;
-        if (!WriteFile(to, data, static_cast<DWORD>(size), &wrote, nullptr)) {
-            return -failure(GetLastError());
-        }
-        if (wrote == 0) {
-            return ERROR_WRITE_FAULT;
-        }
-        data += wrote;
-        size -= wrote;
-    }
-    return 0;
+    return SetStdHandle(STD_INPUT_HANDLE, file) ? 0 : failure(GetLastError());
 }
 
 // The system's message, without the line end and the full stop that
 // Windows puts after it, to read like the other systems' reasons.
 const char* reason(long code) {
-    static char text[256];
+    static char text[512];
     DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
     while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' || text[size - 1] == '.' ||
@@ -146,10 +130,6 @@ const char* reason(long code) {
     }
     text[size] = '\0';
     return size > 0 ? text : "unknown error";
-}
-
-Console plain_console() {
-    return console(false);
 }
 
 } // namespace grpdist

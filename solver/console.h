@@ -7,7 +7,11 @@
 namespace grpdist {
 
 // Sets up standard input and output and the handling of a keyboard break,
-// which ends the process at once with status 255 and no message.
+// which ends the process at once with status 255 and no message. Every
+// byte that grpdist writes, on standard output or standard error, goes
+// through the console's write, the system's one writer: it first puts a
+// file on standard input back where the solver's reads leave it (a file
+// read ahead, see blocks.h), and lets through what was held off meanwhile.
 Console system_console();
 
 // The same, with standard input always read as the solver asks, never
@@ -15,19 +19,10 @@ Console system_console();
 // (not on DOS, which never reads ahead).
 Console plain_console();
 
-// For the command line.
-constexpr int standard_output = 1;
-constexpr int standard_error = 2;
-
 // Puts the file at `path` in the place of standard input: 0, or the
-// system's error code.
+// negated system error code. A directory is refused as a file that cannot
+// be read.
 long open_input(const char* path);
-
-// How the system ends a line of text.
-const char* line_end();
-
-// Writes `size` bytes whole on `stream`: 0, or the system's error code.
-long put(int stream, const char* data, std::size_t size);
 
 // The system's words for an error code, without a line end.
 const char* reason(long code);

@@ -1,8 +1,8 @@
 // grpdist, top to bottom: the input stream and its number reader, the
 // groups read into sets of elements, the overlap matrix, the shortest-path
-// pass, the answer, and the run-time error line. The only faster form of a
-// step, the scan of a large group's values, comes from the kernel table
-// that run() is given.
+// pass, the answer, and the run-time error line. The two steps that have
+// faster forms, the scan of a large group's values and the shortest-path
+// pass, come from the kernel table that run() is given.
 #include "grpdist.h"
 
 #include "kernels.h"
@@ -15,13 +15,8 @@ namespace grpdist {
 
 namespace {
 
-constexpr int max_groups = 100;
-constexpr int max_nodes = max_groups + 2;
-
-// The number of the run-time error that rejects an instance with a group
-// count that does not fit the tables.
-constexpr std::int32_t too_many_groups = 201;
-constexpr std::int32_t malformed_number = 106;
+using format::malformed_number;
+using format::too_many_groups;
 
 // Each statement that can fail, by where it stands; the run-time error
 // line names it.
@@ -43,11 +38,86 @@ const Kernels* kernels;
 // The pending I/O error: 0, or the number of the run-time error to stop with.
 std::int32_t pending;
 
+// ---- The numbers
+
+int hex_digit(unsigned char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool format::value_of(const Token& token, std::int32_t& value) {
+    const unsigned char* const t = token.bytes;
+    const std::size_t size = token.size;
+    // Most tokens are up to nine plain digits, which cannot pass the range.
+    if (size <= 9) {
+        std::int32_t plain = 0;
+        std::size_t i = 0;
+        while (i < size && t[i] >= '0' && t[i] <= '9') {
+            plain = plain * 10 + (t[i++] - '0');
+        }
+        if (i == size) {
+            value = plain;
+            return true;
+        }
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (t[0] == '+' || t[0] == '-') {
+        negative = t[0] == '-';
+        i = 1;
+    }
+    if (i < size && t[i] == '$') {
+        ++i;
+        if (i == size) {
+            return false;
+        }
+        std::uint32_t bits = 0;
+        for (; i < size; ++i) {
+            const int digit = hex_digit(t[i]);
+            if (digit < 0 || bits > 0x0FFFFFFFU) {
+                return false;
+            }
+            bits = bits << 4U | static_cast<std::uint32_t>(digit);
+        }
+        value = static_cast<std::int32_t>(negative ? 0U - bits : bits);
+        return true;
+    }
+    if (i == size) {
+        return false;
+    }
+    const std::uint64_t limit = negative ? 2147483648U : 2147483647U;
+    std::uint64_t magnitude = 0;
+    for (; i < size; ++i) {
+        if (t[i] < '0' || t[i] > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + (t[i] - '0');
+        if (magnitude > limit) {
+            return false;
+        }
+    }
+    value = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                               : static_cast<std::int64_t>(magnitude));
+    return true;
+}
+
+namespace {
+
 // ---- The input stream
 
-// A text stream over the console, with a buffer of 128 bytes. The buffer
-// has room beyond them for a scan, which may read past the data.
-constexpr std::size_t buffer_size = 128;
+// A text stream over the console, with a buffer of one piece. The buffer
+// has room beyond it for a scan, which may read past the data.
+constexpr std::size_t buffer_size = format::piece;
 struct Stream {
     std::array<unsigned char, buffer_size + scan_reach> buffer;
     std::size_t start;
@@ -76,70 +146,19 @@ bool fill() {
     return true;
 }
 
-constexpr unsigned char end_of_file_mark = 26;
-
 // Once the input has ended, or the end-of-file mark stands in front of it,
 // every further number reads as 0.
 bool exhausted() {
-    return in.ended || (in.start < in.end && in.buffer[in.start] == end_of_file_mark);
+    return in.ended || (in.start < in.end && in.buffer[in.start] == format::end_of_file);
 }
 
-int hex_digit(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// Converts a token: an optional sign, then decimal digits or "$" and hex
-// digits. Returns false for anything else or a value out of range.
-bool convert(const unsigned char* token, std::size_t size, std::int32_t& value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (token[0] == '+' || token[0] == '-') {
-        negative = token[0] == '-';
-        i = 1;
-    }
-    if (i < size && token[i] == '$') {
-        ++i;
-        if (i == size) {
-            return false;
-        }
-        std::uint32_t bits = 0;
-        for (; i < size; ++i) {
-            int digit = hex_digit(token[i]);
-            if (digit < 0 || bits > 0x0FFFFFFFU) {
-                return false;
-            }
-            bits = bits << 4U | static_cast<std::uint32_t>(digit);
-        }
-        value = static_cast<std::int32_t>(negative ? 0U - bits : bits);
-        return true;
-    }
-    if (i == size) {
-        return false;
-    }
-    const std::uint64_t limit = negative ? 2147483648U : 2147483647U;
-    std::uint64_t magnitude = 0;
-    for (; i < size; ++i) {
-        if (token[i] < '0' || token[i] > '9') {
-            return false;
-        }
-        magnitude = magnitude * 10 + (token[i] - '0');
-        if (magnitude > limit) {
-            return false;
-        }
-    }
-    value = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
-                                               : static_cast<std::int64_t>(magnitude));
-    return true;
-}
+// The input stream as the tokenizer reads it.
+struct Source {
+    static bool more() { return fill(); }
+    static unsigned char next() { return in.buffer[in.start]; }
+    static void take() { ++in.start; }
+    static void skipped(unsigned char /*separator*/) {}
+};
 
 // Reads one number. Once an error is pending it reads nothing, not even
 // what the buffer still holds, and yields 0; the end of input reads as 0; a
@@ -148,48 +167,13 @@ std::int32_t read_number() {
     if (pending != 0) {
         return 0;
     }
-    unsigned char c = 0;
-    for (;;) {
-        if (!fill()) {
-            return 0;
-        }
-        c = in.buffer[in.start];
-        if (c > ' ') {
-            break;
-        }
-        if (c == end_of_file_mark) {
-            return 0;
-        }
-        ++in.start;
-    }
-    // A token ends at a separator, at the end of the input, or after 32
-    // bytes, whatever follows them.
-    std::array<unsigned char, 32> token{};
-    std::size_t size = 0;
-    do {
-        token[size++] = c;
-        ++in.start;
-        if (size == token.size() || !fill()) {
-            break;
-        }
-        c = in.buffer[in.start];
-    } while (c > ' ');
-    if (pending != 0) {
+    Source source;
+    format::Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
+    if (!format::next_token(source, token) || pending != 0) {
         return 0;
     }
-    // Most tokens are up to nine plain digits, which cannot pass the range.
     std::int32_t value = 0;
-    if (size <= 9) {
-        std::size_t i = 0;
-        while (i < size && token[i] >= '0' && token[i] <= '9') {
-            value = value * 10 + (token[i++] - '0');
-        }
-        if (i == size) {
-            return value;
-        }
-        value = 0;
-    }
-    if (!convert(token.data(), size, value)) {
+    if (!format::value_of(token, value)) {
         pending = malformed_number;
         return 0;
     }
@@ -269,17 +253,8 @@ bool read_group(ElementSet& set, std::int32_t k) {
 
 // ---- The overlap matrix and the shortest paths
 
-// Distances are bytes, with INF (255) for "not connected". A finite
-// distance is at most 101 (a path through every node), so the sum of two
-// entries is at most 202 when both are finite and, added with saturation,
-// stays INF when one is not: every distance comes out as in wider
-// integers. Each row has 128 entries, of which the first `nodes` are used;
-// the rest are padding, so that the loops below run over whole rows, which
-// compilers turn into vector code.
-constexpr std::uint8_t INF = 255;
-constexpr std::size_t row_size = 128;
-static_assert(max_nodes <= row_size);
-alignas(64) std::uint8_t dist[max_nodes][row_size];
+// The distances between nodes (kernels.h): node g is row and column g - 1.
+alignas(64) Distances dist;
 
 bool overlap(const ElementSet& x, const ElementSet& y) {
     return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
@@ -301,32 +276,9 @@ void build(int nodes, std::int32_t a, std::int32_t b) {
     dist[start][finish] = dist[finish][start] = a == b ? 1 : INF;
 }
 
-// Floyd-Warshall, in place: for every intermediate node w, every pair i, j
-// gets min(dist[i][j], dist[i][w] + dist[w][j]), the sum saturating at INF.
-// The matrix is symmetric, so row i's way to w is entry i of w's row; a row
-// with no way to w gains nothing through it.
-void shortest_paths(int nodes) {
-    for (int w = 0; w < nodes; ++w) {
-        std::uint8_t through[row_size];
-        std::memcpy(through, dist[w], row_size);
-        for (int i = 0; i < nodes; ++i) {
-            const std::uint8_t to_w = through[i];
-            if (to_w == INF) {
-                continue;
-            }
-            // In bytes, which vector code takes many at a time. A finite
-            // entry is at most 101, so only INF can pass 255 - to_w, and
-            // capping the entry there makes the sum INF exactly for INF.
-            const auto most = static_cast<std::uint8_t>(INF - to_w);
-            std::uint8_t* row = dist[i];
-            for (std::size_t j = 0; j < row_size; ++j) {
-                const auto sum =
-                    static_cast<std::uint8_t>((through[j] < most ? through[j] : most) + to_w);
-                row[j] = row[j] < sum ? row[j] : sum;
-            }
-        }
-    }
-}
+// The plain program's shortest-path pass: the loop as this build compiles
+// it for every CPU.
+struct Plain {};
 
 // Every table of the program fits one 64 KiB data segment, so that the
 // solver also builds for machines whose data is addressed in such segments.
@@ -334,21 +286,11 @@ static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(se
 
 // ---- The output
 
-// The error that a write which moves no byte and reports no error stands
-// for: EIO, the system's code for an I/O error. Retrying it could loop for
-// ever.
-constexpr std::int32_t no_progress = 5;
-
-// Writes out what the output buffer holds, completing short writes.
+// Writes out what the output buffer holds.
 void flush() {
-    std::size_t done = 0;
-    while (pending == 0 && done < out.end) {
-        long wrote = console->write(console->context, out.buffer.data() + done, out.end - done);
-        if (wrote > 0) {
-            done += static_cast<std::size_t>(wrote);
-        } else {
-            pending = wrote < 0 ? static_cast<std::int32_t>(-wrote) : no_progress;
-        }
+    if (pending == 0 && out.end > 0) {
+        pending = static_cast<std::int32_t>(
+            write_all(*console, standard_output, out.buffer.data(), out.end));
     }
     out.end = 0;
 }
@@ -405,15 +347,9 @@ int halt(const char* location) {
     end = text(end, " at ");
     end = text(end, location);
     end = text(end, ".\r\n");
-    const auto size = static_cast<std::size_t>(end - line.data());
-    std::size_t done = 0;
-    while (done < size) {
-        long wrote = console->write(console->context, line.data() + done, size - done);
-        if (wrote <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
+    // Where this write fails too, nothing is left to report it on.
+    (void)write_all(*console, standard_output, line.data(),
+                    static_cast<std::size_t>(end - line.data()));
     return code;
 }
 
@@ -437,7 +373,7 @@ int run(const Console& c, const Kernels& k) {
     if (pending != 0) {
         return halt(where::counts);
     }
-    if (m < 0 || m > max_groups) {
+    if (m < 0 || m > format::most_groups) {
         pending = too_many_groups;
         return halt(where::groups);
     }
@@ -465,7 +401,7 @@ int run(const Console& c, const Kernels& k) {
 
     const int nodes = m + 2;
     build(nodes, a, b);
-    shortest_paths(nodes);
+    kernels->shortest_paths(dist, nodes);
 
     answered_groups = m;
     answered_start = a;
@@ -495,8 +431,25 @@ int run(const Console& c) {
     return run(c, kernel_tables().back());
 }
 
-bool number_of(const unsigned char* token, std::size_t size, std::int32_t& value) {
-    return convert(token, size, value);
+void plain_shortest_paths(Distances& d, int nodes) {
+    floyd_warshall<Plain>(d, nodes);
+}
+
+// A write that moves nothing and reports nothing stands for EIO, the
+// system's code for an I/O error.
+constexpr long no_progress = 5;
+
+long write_all(const Console& c, int stream, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const long wrote = c.write(c.context, stream, bytes, size);
+        if (wrote <= 0) {
+            return wrote < 0 ? -wrote : no_progress;
+        }
+        bytes += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return 0;
 }
 
 Answered last_answered() {

@@ -1,6 +1,8 @@
 // The group-distance solver: reads one instance of groups of elements and a
 // start and an end value, and answers with the least number of moves between
-// overlapping groups that leads from the start to the end.
+// overlapping groups that leads from the start to the end. Its input format
+// is here too, as one set of rules and one tokenizer, which the solver and
+// grpdist --check both read by.
 #pragma once
 
 #include <cstddef>
@@ -8,18 +10,112 @@
 
 namespace grpdist {
 
+// ---- The input format
+
+namespace format {
+
+// Numbers are separated by any run of the bytes 0 to 32 but one, the
+// end-of-file mark: once it stands in front of the input, every number
+// still to be read is 0.
+constexpr unsigned char end_of_file = 26;
+constexpr bool separates(unsigned char c) {
+    return c <= ' ' && c != end_of_file;
+}
+
+// A token ends at a separator, at the end of the input, or after this many
+// bytes, whatever follows them.
+constexpr std::size_t longest_token = 32;
+
+// The solver reads its input this many bytes at a time, and no more than
+// it needs: whoever started it may read on from where it stopped.
+constexpr std::size_t piece = 128;
+
+// An instance has at most this many groups.
+constexpr std::int32_t most_groups = 100;
+
+// The run-time errors that an instance itself can stop a run with.
+constexpr std::int32_t malformed_number = 106;
+constexpr std::int32_t too_many_groups = 201;
+
+struct Token {
+    unsigned char bytes[longest_token];
+    std::size_t size;
+};
+
+// Takes the next token from `in` into `token`: false where there is none,
+// because the input has ended, or a read failed, or the end-of-file mark
+// stands in front of what is left, which is then not taken. A read that
+// fails inside a token ends it; `in` knows that it failed.
+//
+// In gives `bool more()`, whether a byte is there (reading on where it must;
+// false at the end of the input or where a read failed), `unsigned char
+// next()`, that byte, and `void take()`, which moves past it; and
+// `skipped(byte)`, which each separator passes on its way, for a source
+// that notes them (the solver's does nothing with it).
+template <typename In> bool next_token(In& in, Token& token) {
+    unsigned char c = 0;
+    for (;;) {
+        if (!in.more()) {
+            return false;
+        }
+        c = in.next();
+        if (c > ' ') {
+            break;
+        }
+        if (c == end_of_file) {
+            return false;
+        }
+        in.skipped(c);
+        in.take();
+    }
+    token.size = 0;
+    do {
+        token.bytes[token.size++] = c;
+        in.take();
+        if (token.size == longest_token || !in.more()) {
+            break;
+        }
+        c = in.next();
+    } while (c > ' ');
+    return true;
+}
+
+// The value of a token: false for a malformed one, which stops a run with
+// error 106. A well-formed token is an optional sign, then decimal digits
+// of a value that fits 32 bits, or "$" and at most eight significant hex
+// digits, read as a 32-bit two's-complement pattern.
+bool value_of(const Token& token, std::int32_t& value);
+
+} // namespace format
+
+// ---- The solver
+
+// Standard output and standard error, as a console numbers them.
+constexpr int standard_output = 1;
+constexpr int standard_error = 2;
+
 // Where the solver reads its input and writes its output: the process's
-// standard input and output, or whatever a test or a fuzzer puts in their
-// place. Each transfer moves at most `size` bytes and returns how many it
-// moved or a negated system error code. A read of 0 bytes is the end of
-// input; a write of 0 bytes is taken for a failure.
+// standard streams, or whatever a test or a fuzzer puts in their place. A
+// read moves at most `size` bytes and returns how many it moved or a
+// negated system error code; a read of 0 bytes is the end of input. A
+// write likewise, to standard output or standard error; write_all() below
+// is how every byte is written through it.
 struct Console {
     long (*read)(void* context, unsigned char* data, std::size_t size);
-    long (*write)(void* context, const unsigned char* data, std::size_t size);
+    long (*write)(void* context, int stream, const unsigned char* data, std::size_t size);
     void* context;
     // A character device has its output written at every line end.
     bool output_is_device;
+    // How the system ends a line of text; an answer line ends with CR LF
+    // everywhere.
+    const char* line_end;
 };
+
+// Writes `size` bytes on `stream` through `console`, completing short
+// writes: 0, or the system's error code. A write that moves nothing and
+// reports nothing is an I/O error, EIO (5), as retrying it could loop for
+// ever.
+long write_all(const Console& console, int stream, const void* data, std::size_t size);
 
 struct Kernels;
 
@@ -31,10 +127,6 @@ int run(const Console& console);
 // The same with the kernels given, one of kernel_tables(): every table must
 // give the same outcome.
 int run(const Console& console, const Kernels& kernels);
-
-// The reader's conversion of a token of `size` bytes, 1 to 32: false for a
-// malformed one, which stops a run with error 106.
-bool number_of(const unsigned char* token, std::size_t size, std::int32_t& value);
 
 // What the last run() that wrote an answer computed, for explaining it.
 // Node g is group g for g from 1 to `groups`, then the start node and the

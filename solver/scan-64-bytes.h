@@ -1,25 +1,27 @@
 // The scan of group values (see Scan in kernels.h), written once over a
-// small layer of vector operations that scan-sse2.cpp and scan-avx2.cpp
-// each give for their instructions. Each of those files is compiled for its
-// own instructions, so everything here is a member of a template on the
-// layer: a layer that lives in a file's unnamed namespace keeps every copy
-// of this code inside that file, and no AVX2 copy can stand in for another.
+// small layer of vector operations that kernels-x86_64.cpp (SSE2) and
+// kernels-avx2.cpp each give for their instructions. Each of those files is
+// compiled for its own instructions, so everything here is a member of a
+// template on the layer: a layer that lives in a file's unnamed namespace
+// keeps every copy of this code inside that file, and no AVX2 copy can
+// stand in for another.
 //
 // The values are scanned in windows of 64 bytes that lie end to end from
 // where the scan starts. Vector code finds, for all 64 bytes at once, which
-// are digits, which are neither digits nor separators (bytes 0 to 32 but
-// 26), and the element that a value of up to three digits ending at each
-// byte would have; plain code then takes the values from those bits. What a
-// window leaves open (the digits at its end and its last vector) carries
+// are digits, which are neither digits nor separators, and the element that
+// a value of up to three digits ending at each byte would have; plain code then takes the values
+// from those bits. What a window leaves open (the digits at its end and its last vector) carries
 // into the next, so a value may lie across two. The buffer has room for the
 // loads past the end of the data.
 #pragma once
+
+#include "grpdist.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace grpdist::blocks64 {
+namespace grpdist::scan64 {
 
 // Layer gives a vector type V of Layer::width bytes and, on it: zero, all
 // (every byte set), set(byte), load, store, add, sub, min (unsigned bytes),
@@ -28,7 +30,7 @@ namespace grpdist::blocks64 {
 // x k places on, those of the vector before coming in at the front) and
 // top_bits (one bit a byte); and keep(x, n), the lowest n of the bits set
 // in x (all if fewer).
-template <typename Layer> struct Scan {
+template <typename Layer> struct Scanner {
     using V = typename Layer::V;
 
     const unsigned char* data;
@@ -48,8 +50,8 @@ template <typename Layer> struct Scan {
     V previous_is_digit = Layer::zero();
 
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): elements, see above
-    Scan(const unsigned char* bytes, std::size_t stop, unsigned char* marks, std::int32_t count,
-         std::size_t from)
+    Scanner(const unsigned char* bytes, std::size_t stop, unsigned char* marks, std::int32_t count,
+            std::size_t from)
         : data(bytes), end(stop), seen(marks), wanted(count), p(from) {}
 
     // The marks are written through `seen`, which the scan keeps.
@@ -59,7 +61,7 @@ template <typename Layer> struct Scan {
         if (at >= end || most <= 0) {
             return 0;
         }
-        Scan s{data, end, seen, most, at};
+        Scanner s{data, end, seen, most, at};
         for (;;) {
             std::uint64_t digit = 0;
             std::uint64_t other = 0;
@@ -77,7 +79,7 @@ template <typename Layer> struct Scan {
         const V zero_digit = Layer::set('0');
         const V nine = Layer::set(9);
         const V space = Layer::set(' ');
-        const V mark = Layer::set(26);
+        const V mark = Layer::set(format::end_of_file);
         for (unsigned q = 0; q < 64 / Layer::width; ++q) {
             const V bytes = Layer::load(data + p + Layer::width * q);
             const V digits = Layer::sub(bytes, zero_digit);
@@ -218,4 +220,4 @@ template <typename Layer> struct Scan {
     }
 };
 
-} // namespace grpdist::blocks64
+} // namespace grpdist::scan64

@@ -1,19 +1,15 @@
 // A build without --check and --explain: the DOS program, which keeps to
 // one data segment and a small program. Both are refused as options that
 // the build does not know.
-#include "command.h"
-#include "console.h"
 #include "setter.h"
+#include "text.h"
 
 namespace grpdist {
 
 namespace {
 
-int refuse(const char* option) {
-    const char* pieces[] = {"grpdist: ", option, ": not in this build of grpdist\n"};
-    for (const char* piece : pieces) {
-        (void)write_text(standard_error, piece);
-    }
+int refuse(const Console& console, const char* option) {
+    Text(console, standard_error) << "grpdist: " << option << ": not in this build of grpdist\n";
     return 2;
 }
 
@@ -27,12 +23,12 @@ const char* setter_options() {
     return "";
 }
 
-int check(const Console& /*console*/, const char* /*name*/) {
-    return refuse("--check");
+int check(const Console& console, const char* /*name*/) {
+    return refuse(console, "--check");
 }
 
-int explain(const Console& /*console*/) {
-    return refuse("--explain");
+int explain(const Console& console) {
+    return refuse(console, "--explain");
 }
 
 } // namespace grpdist

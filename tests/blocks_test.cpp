@@ -12,7 +12,6 @@ namespace {
 
 std::string text;
 std::int64_t at = 0;
-int holds = 0;
 
 long read_text(unsigned char* data, std::size_t size) {
     const auto n = text.copy(reinterpret_cast<char*>(data), size, static_cast<std::size_t>(at));
@@ -28,16 +27,6 @@ long seek(std::int64_t to) {
     at = to;
     return 0;
 }
-
-void hold() {
-    ++holds;
-}
-
-void release() {
-    --holds;
-}
-
-void hook() {}
 
 // The next piece of 128 bytes, as the solver reads.
 std::string piece() {
@@ -55,7 +44,7 @@ TEST(Blocks, AHookThatFindsTheProgramGoingOnLeavesReadingAheadAsItWas) {
         text += std::to_string(i) + " ";
     }
     at = 0;
-    ASSERT_TRUE(grpdist::blocks::start({read_text, offset, seek, hold, release, hook}));
+    ASSERT_TRUE(grpdist::blocks::start({read_text, offset, seek}));
     std::string served;
     for (int i = 0; i < 600; ++i) {
         served += piece();
@@ -65,7 +54,6 @@ TEST(Blocks, AHookThatFindsTheProgramGoingOnLeavesReadingAheadAsItWas) {
     EXPECT_EQ(at, 600 * 128);
     grpdist::blocks::resume();
     EXPECT_EQ(at, 2 * 65536);
-    EXPECT_EQ(holds, 0);
     for (std::string p = piece(); !p.empty(); p = piece()) {
         served += p;
     }

@@ -90,13 +90,16 @@ TEST(GrpdistStreams, FailedReadsReportTheSystemsCode) {
 // --check reports a read that fails where it meets it, with the run's
 // status.
 TEST(GrpdistStreams, CheckReportsAFailedRead) {
-    auto dir = testing_support::fresh_folder();
-    const auto outcome = testing_support::run(GRPDIST, {"--check", "."}, "", dir);
-    EXPECT_EQ(outcome.err,
-              ".:1:1: the input cannot be read: " + std::string(std::strerror(EISDIR)) + "\n");
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.status, EISDIR);
-    std::filesystem::remove_all(dir);
+    int err[2];
+    ASSERT_TRUE(testing_support::make_pipe(err));
+    const int in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const pid_t pid =
+        testing_support::start({.program = GRPDIST, .args = {"--check"}, .in = in, .err = err[1]});
+    close(in);
+    close(err[1]);
+    EXPECT_EQ(drain(err[0]), "standard input:1:1: the input cannot be read: " +
+                                 std::string(std::strerror(EISDIR)) + "\n");
+    EXPECT_EQ(status_of(pid), EISDIR);
 }
 
 TEST(GrpdistStreams, FailedWritesAreReported) {

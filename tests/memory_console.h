@@ -1,5 +1,5 @@
 // A console in memory for grpdist: input served in chunks of a chosen size,
-// output collected, and failures on demand.
+// standard output and standard error collected, and failures on demand.
 #pragma once
 
 #include "grpdist.h"
@@ -13,6 +13,7 @@ namespace testing_support {
 struct Solved {
     int status;
     std::string output;
+    std::string errors = {};
 };
 
 struct MemoryConsole {
@@ -25,6 +26,7 @@ struct MemoryConsole {
     std::size_t most_written = 1 << 20; // the most bytes one write takes
     std::size_t at = 0;
     std::string output;
+    std::string errors;
 
     static long read(void* context, unsigned char* data, std::size_t size) {
         auto& c = *static_cast<MemoryConsole*>(context);
@@ -37,24 +39,35 @@ struct MemoryConsole {
         return static_cast<long>(count);
     }
 
-    static long write(void* context, const unsigned char* data, std::size_t size) {
+    static long write(void* context, int stream, const unsigned char* data, std::size_t size) {
         auto& c = *static_cast<MemoryConsole*>(context);
         if (c.write_fails) {
             c.write_fails = false;
             return -c.write_error;
         }
         std::size_t count = std::min(size, c.most_written);
-        c.output.append(reinterpret_cast<const char*>(data), count);
+        (stream == grpdist::standard_error ? c.errors : c.output)
+            .append(reinterpret_cast<const char*>(data), count);
         return static_cast<long>(count);
+    }
+
+    [[nodiscard]] grpdist::Console console() { return {read, write, this, device, "\n"}; }
+
+    // Runs `program` (grpdist::run by default) on the console from the start
+    // of its input.
+    template <typename Program> Solved play(Program program) {
+        at = 0;
+        output.clear();
+        errors.clear();
+        const int status = program(console());
+        return {status, output, errors};
     }
 
     // With the kernels given, or else with those that grpdist picks.
     Solved solve(const grpdist::Kernels* kernels = nullptr) {
-        at = 0;
-        output.clear();
-        const grpdist::Console console{read, write, this, device};
-        int status = kernels == nullptr ? grpdist::run(console) : grpdist::run(console, *kernels);
-        return {status, output};
+        return play([kernels](const grpdist::Console& console) {
+            return kernels == nullptr ? grpdist::run(console) : grpdist::run(console, *kernels);
+        });
     }
 };
 

@@ -1,8 +1,10 @@
-// The scan of group values with AVX2 and the bit instructions that came
-// with it: two vectors of 32 bytes make a window. This file alone is
-// compiled for those instructions, and only CPUs that have them run it.
+// grpdist's kernels for AVX2 and the bit instructions that came with it:
+// the scan of group values, whose windows are two vectors of 32 bytes, and
+// the shortest-path pass, the plain loop compiled for these instructions.
+// This file alone is compiled for them, and only CPUs that have them run
+// it.
+#include "kernels.h"
 #include "scan-64-bytes.h"
-#include "scans-x86_64.h"
 
 #include <immintrin.h>
 
@@ -59,7 +61,11 @@ struct Avx2 {
 
 std::int32_t scan_with_avx2(const unsigned char* data, std::size_t& at, std::size_t end,
                             unsigned char* seen, std::int32_t most) {
-    return blocks64::Scan<Avx2>::run(data, at, end, seen, most);
+    return scan64::Scanner<Avx2>::run(data, at, end, seen, most);
+}
+
+void shortest_paths_with_avx2(Distances& dist, int nodes) {
+    floyd_warshall<Avx2>(dist, nodes);
 }
 
 } // namespace grpdist
