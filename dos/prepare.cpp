@@ -90,7 +90,8 @@ std::vector<Run> plan() {
     });
     runs.insert(runs.end(), on_screen.begin(), on_screen.end());
     // The command lines, and the one that DOS programs take for help.
-    auto lines = commands::grpdist(false);
+    // DOS cannot open a folder as a file: its code for access denied.
+    auto lines = commands::grpdist(false, 5);
     lines.push_back({{"/?"}, 0, "Usage: grpdist [FILE]\n...", "", false});
     for (const auto& row : lines) {
         std::string tail;
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     if (verb == "plan") {
         std::ofstream(dir / commands::chain_file, std::ios::binary) << commands::chain;
         std::ofstream(dir / commands::bad_file, std::ios::binary) << commands::bad;
+        std::ofstream(dir / commands::dash_file, std::ios::binary) << commands::chain;
+        std::filesystem::create_directory(dir / commands::folder);
         std::ofstream list(dir / "LIST.TXT", std::ios::binary);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             std::ofstream(dir / ("C" + number(i) + ".IN"), std::ios::binary) << runs[i].input;

@@ -1,8 +1,12 @@
 // Feeds grpdist any input, whole and one byte per read with the plain
 // program, and whole with every kernel table that this CPU can run: all must
 // agree, and the outcome must be an answer or one of the input's run-time
-// errors.
+// errors. grpdist --check must read it as the run does: where it is silent,
+// the run answers as the reference solver does; where it finds a malformed
+// number or too many groups, the run ends with that error.
 #include "memory_console.h"
+#include "reference.h"
+#include "setter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,45 @@ bool is_error(int status, const std::string& line) {
     return true;
 }
 
+bool says(const std::string& text, const char* what) {
+    return text.find(what) != std::string::npos;
+}
+
+// --check of `input` against the run that gave `ran`.
+void check_against_the_run(testing_support::MemoryConsole& input,
+                           const testing_support::Solved& ran) {
+    const auto checked =
+        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input"); });
+    const std::string& said = checked.errors;
+    if (!checked.output.empty() || (checked.status == 0) != said.empty()) {
+        (void)std::fprintf(stderr, "--check ended %d and said: %s\n", checked.status, said.c_str());
+        std::abort();
+    }
+    // The reference reads plain decimal numbers alone.
+    const std::string& text = input.input;
+    if (said.empty() && text.find_first_of("$+") == std::string::npos) {
+        std::size_t at = 0;
+        const auto answer = reference::answer(
+            [&] { return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1; });
+        if (!answer || ran.output != std::to_string(*answer) + "\r\n") {
+            (void)std::fprintf(stderr, "--check is silent, but the run answers %s\n",
+                               ran.output.c_str());
+            std::abort();
+        }
+    }
+    if (!says(said, "the check stops here")) {
+        for (const int error : {106, 201}) {
+            const bool reported =
+                says(said, ("refused with error " + std::to_string(error)).c_str());
+            if (reported != (ran.status == error)) {
+                (void)std::fprintf(stderr, "the run ends %d, and --check says: %s\n", ran.status,
+                                   said.c_str());
+                std::abort();
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -60,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         (void)std::fprintf(stderr, "unexpected outcome %d: %s\n", a.status, a.output.c_str());
         std::abort();
     }
+    check_against_the_run(whole, a);
     return 0;
 }

@@ -144,6 +144,9 @@ int write_suite() {
 }
 
 int command(int argc, const char* const* argv) noexcept {
+    // The usage and the version are writes like the files: a reader gone
+    // or a size limit fails them, and is reported.
+    platform::report_failed_writes();
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
         if (word != "--help" && word != "--version") {
@@ -160,7 +163,6 @@ int command(int argc, const char* const* argv) noexcept {
 }
 
 int run() noexcept {
-    platform::report_failed_writes();
     std::set_new_handler(out_of_memory);
     // SOURCE_DATE_EPOCH names the second to use in place of the clock's, so
     // that an earlier suite can be written again.

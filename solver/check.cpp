@@ -24,6 +24,9 @@ class Input {
     Input(const Console& console, Checker& checker) : console_(console), checker_(checker) {}
 
     bool more() {
+        if (halted_) {
+            return false;
+        }
         if (at_ < size_) {
             return true;
         }
@@ -47,6 +50,9 @@ class Input {
     // slip.
     void skipped(unsigned char c);
 
+    // Reads no more: the input is over for the check.
+    void halt() { halted_ = true; }
+
     // Where the next byte stands, from 0.
     [[nodiscard]] long long offset() const { return before_ + static_cast<long long>(at_); }
     [[nodiscard]] long line() const { return line_; }
@@ -63,6 +69,7 @@ class Input {
     std::size_t size_ = 0;
     long long before_ = 0; // bytes of the input before the buffer's
     bool ended_ = false;
+    bool halted_ = false;
     long failure_ = 0;
     long line_ = 1;
     long long line_start_ = 0;
@@ -85,6 +92,8 @@ struct Which {
 struct Number {
     std::int32_t value = 0;
     Place place;
+    long long from = 0; // where its token starts and ends
+    long long to = 0;
 };
 
 bool blank(unsigned char c) {
@@ -109,10 +118,10 @@ class Checker {
     void control(unsigned char c);
 
   private:
-    // Reports `what` at `place`. The same slip again, straight after it
-    // where the run of one slip is not over, only lengthens the report;
-    // any other writes it out.
-    void report(Place place, const char* what);
+    // Reports `what` at `place`, a slip that the bytes from `from` to `to`
+    // make. The same slip again on the bytes straight after, while the run
+    // is not over, only lengthens the report; any other writes it out.
+    void report(Place place, const char* what, long long from, long long to);
     // Writes out the report that is still open.
     void close_run();
 
@@ -145,6 +154,7 @@ class Checker {
     Place first_;
     Place last_;
     long long run_ = 0;
+    long long run_end_ = 0; // where the bytes of the run's last slip end
 };
 
 void Input::skipped(unsigned char c) {
@@ -175,17 +185,18 @@ void Checker::close_run() {
     run_ = 0;
 }
 
-void Checker::report(Place place, const char* what) {
+void Checker::report(Place place, const char* what, long long from, long long to) {
     if (stopped_) {
         return;
     }
-    bool same = run_ > 0 && run_ < longest_run;
+    bool same = run_ > 0 && run_ < longest_run && from == run_end_;
     for (std::size_t i = 0; same && (open_[i] != '\0' || what[i] != '\0'); ++i) {
         same = open_[i] == what[i];
     }
     if (same) {
         ++run_;
         last_ = place;
+        run_end_ = to;
         return;
     }
     close_run();
@@ -196,6 +207,7 @@ void Checker::report(Place place, const char* what) {
                 << static_cast<long>(most_reports) << " reports already; the check stops here\n";
         }
         stopped_ = over_ = true;
+        in_.halt();
         return;
     }
     std::size_t i = 0;
@@ -205,12 +217,13 @@ void Checker::report(Place place, const char* what) {
     open_[i] = '\0';
     first_ = last_ = place;
     run_ = 1;
+    run_end_ = to;
 }
 
 void Checker::control(unsigned char c) {
     char what[48];
     (void)std::snprintf(what, sizeof what, "control byte 0x%02X between numbers", c);
-    report(here(), what);
+    report(here(), what, in_.offset(), in_.offset() + 1);
 }
 
 // The name of `which` in a message.
@@ -254,12 +267,14 @@ bool Checker::need(const Which& which, Number& number) {
         (void)std::snprintf(what, sizeof what, "%s %s; from there on every number reads as 0",
                             in_.more() ? "an end-of-file byte before" : "the input ends before",
                             name);
-        report(here(), what);
+        report(here(), what, in_.offset(), in_.offset());
         over_ = true;
         return false;
     }
     const long long end = in_.offset();
-    number.place = {in_.line(), in_.column_of(end - static_cast<long long>(token.size))};
+    number.from = end - static_cast<long long>(token.size);
+    number.to = end;
+    number.place = {in_.line(), in_.column_of(number.from)};
     if (!format::value_of(token, number.value)) {
         // The token as text, its bytes beyond ASCII's printable ones as \xHH.
         char shown[4 * format::longest_token + 1] = {};
@@ -272,14 +287,15 @@ bool Checker::need(const Which& which, Number& number) {
         char what[200];
         (void)std::snprintf(what, sizeof what, "malformed number \"%s\", refused with error %d",
                             shown, static_cast<int>(format::malformed_number));
-        report(number.place, what);
+        report(number.place, what, number.from, number.to);
         over_ = true;
         return false;
     }
     // Where the reader splits a token, which matters only if its first
     // part is a number.
     if (token.size == format::longest_token && in_.more() && in_.next() > ' ') {
-        report(here(), "a number of more than 32 bytes, split after its 32nd");
+        report(here(), "a number of more than 32 bytes, split after its 32nd", number.from,
+               number.to);
     }
     return true;
 }
@@ -303,25 +319,24 @@ void Checker::element(const Which& which, const Number& number) {
                             "%s value %ld is outside 0 to 255, taken as element %u",
                             which.kind == Which::start ? "start" : "end", value, taken);
     }
-    report(number.place, what);
+    report(number.place, what, number.from, number.to);
 }
 
 void Checker::rest() {
     // Blanks and then an end-of-file byte end the text as a DOS editor
-    // saves it; anything else there is never read.
+    // saves it; anything else there is never read, and once that is said
+    // the check has nothing more to read for.
     while (!over_ && in_.more()) {
         const unsigned char c = in_.next();
         if (c == format::end_of_file) {
             return;
         }
         if (!blank(c)) {
-            report(here(), "text after the end value, which is never read");
-            break;
+            report(here(), "text after the end value, which is never read", in_.offset(),
+                   in_.offset() + 1);
+            return;
         }
         in_.skipped(c);
-        in_.take();
-    }
-    while (!stopped_ && write_failure_ == 0 && in_.more()) {
         in_.take();
     }
 }
@@ -336,7 +351,7 @@ int Checker::run() {
                                 "%ld groups, outside 0 to %ld: refused with error %d",
                                 static_cast<long>(m.value), static_cast<long>(format::most_groups),
                                 static_cast<int>(format::too_many_groups));
-            report(m.place, what);
+            report(m.place, what, m.from, m.to);
             over_ = true;
         }
         for (std::int32_t g = 1; !over_ && g <= m.value; ++g) {
@@ -348,7 +363,7 @@ int Checker::run() {
                 char what[96];
                 (void)std::snprintf(what, sizeof what, "group %ld has size %ld: read as empty",
                                     static_cast<long>(g), static_cast<long>(k.value));
-                report(k.place, what);
+                report(k.place, what, k.from, k.to);
             }
             for (std::int32_t i = 1; i <= k.value; ++i) {
                 Number v;
@@ -373,7 +388,7 @@ int Checker::run() {
         char what[160];
         (void)std::snprintf(what, sizeof what, "the input cannot be read: %s",
                             reason(in_.failure()));
-        report(here(), what);
+        report(here(), what, in_.offset(), in_.offset());
     }
     close_run();
     if (write_failure_ != 0) {

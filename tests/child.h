@@ -35,8 +35,9 @@ Process start(const Child& child);
 Stream open_stream(const std::filesystem::path& path, bool writing);
 void close_stream(Stream stream);
 
-// Where the file that `stream` reads stands, or -1.
+// Where the file that `stream` reads stands, or -1; and setting it.
 long long offset_of(Stream stream);
+void seek_to(Stream stream, long long offset);
 
 // Waits for `process` and returns its exit status, or on POSIX systems
 // 128 plus the signal that ended it.

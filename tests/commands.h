@@ -13,6 +13,8 @@ constexpr const char* chain_file = "chain.txt";
 constexpr const char* chain = "5 3 2 1 2 2 2 3 2 3 4 1 4"; // answered 2
 constexpr const char* bad_file = "bad.txt";
 constexpr const char* bad = "5 x";       // a malformed group count
+constexpr const char* dash_file = "-x";  // holds the chain too
+constexpr const char* folder = "sub";    // a folder
 constexpr const char* input = "5 0 4 5"; // answered -1
 
 // What a stream must hold. A line end is written "\n" and stands for the
@@ -28,8 +30,9 @@ struct Row {
 };
 
 // With `setter`, for a build that has --check and --explain; without it,
-// for one that refuses them.
-inline std::vector<Row> grpdist(bool setter) {
+// for one that refuses them. A folder named as FILE is refused with the
+// system's code `folder_code`.
+inline std::vector<Row> grpdist(bool setter, int folder_code) {
     const std::string usage = "Usage: grpdist [FILE]\n...";
     const std::string refused = " (grpdist --help shows the usage)\n";
     std::vector<Row> rows = {
@@ -37,6 +40,7 @@ inline std::vector<Row> grpdist(bool setter) {
         {{chain_file}, 0, "2\r\n", "", false},
         {{"-"}, 0, "-1\r\n", "", true},
         {{"--", chain_file}, 0, "2\r\n", "", false},
+        {{"--", dash_file}, 0, "2\r\n", "", false},
         {{bad_file}, 106, "Runtime error 106 at 0001:0034.\r\n", "", false},
         {{"--help"}, 0, usage, "", false},
         {{"--version"}, 0, "grpdist " PROGRAM_VERSION "\n", "", false},
@@ -49,8 +53,10 @@ inline std::vector<Row> grpdist(bool setter) {
          "grpdist: --frobnicate: unknown option" + refused,
          false},
         {{chain_file, bad_file}, 2, "", "grpdist: bad.txt: one FILE only" + refused, false},
-        // The system's words for a file that is not there follow.
+        // The system's words for a file that is not there follow, and for
+        // a folder.
         {{"missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
+        {{folder}, folder_code, "", "grpdist: sub: ...", false},
     };
     if (!setter) {
         const std::string absent = ": not in this build of grpdist\n";
@@ -84,6 +90,7 @@ inline std::vector<Row> grpdist(bool setter) {
          "grpdist: --explain: one of --check and --explain only" + refused,
          false},
         {{"--check", "missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
+        {{"--check", folder}, folder_code, "", "grpdist: sub: ...", false},
     };
     rows.insert(rows.end(), more.begin(), more.end());
     return rows;

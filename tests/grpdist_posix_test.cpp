@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -102,18 +104,6 @@ TEST(GrpdistStreams, CheckReportsAFailedRead) {
     EXPECT_EQ(status_of(pid), EISDIR);
 }
 
-TEST(GrpdistStreams, FailedWritesAreReported) {
-    // A pipe whose reader has gone, and a full device.
-    Pipe out;
-    close(out.read);
-    EXPECT_EQ(status_of(start({open_input("5 0 4 4"), out.write})), 32);
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "this system has no /dev/full for the full device";
-    }
-    EXPECT_EQ(status_of(start({open_input("5 0 4 4"), open("/dev/full", O_WRONLY | O_CLOEXEC)})),
-              28);
-}
-
 TEST(GrpdistStreams, SharedCasesWithAFailingReadOrWrite) {
     // The shared cases whose read or write fails with a given code, played
     // by the libraries that take the C library's place: the input is a
@@ -152,19 +142,6 @@ TEST(GrpdistStreams, SharedCasesWithAFailingReadOrWrite) {
             return cases::Played::yes;
         });
     EXPECT_GT(played, 0);
-}
-
-TEST(GrpdistStreams, AWriteThatMovesNothingIsAnIOError) {
-    if (!testing_support::can_preload) {
-        GTEST_SKIP() << testing_support::no_preload;
-    }
-    auto dir = testing_support::fresh_folder();
-    auto outcome = testing_support::run(
-        GRPDIST, {}, "5 0 4 4", dir,
-        testing_support::preloading(STALLED_WRITE_LIBRARY, {"STALLED_WRITE_FROM=1"}));
-    std::filesystem::remove_all(dir);
-    EXPECT_EQ(outcome.status, 5);
-    EXPECT_EQ(outcome.out, ""); // the error line stalls too
 }
 
 TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
@@ -292,46 +269,6 @@ int open_at(const std::string& text, std::size_t start) {
 }
 
 } // namespace
-
-TEST(GrpdistStreams, LeavesAFileWhereItsOwnReadsWould) {
-    // Whatever grpdist does to read a file faster, it must leave the file
-    // offset where its reads of 128 bytes end, as the program that reads
-    // only as the solver asks does; a read that fails only once is met by
-    // that program's own read, and so ends it.
-    int unplayed = 0;
-    for (const offsets::Case& c : offsets::cases()) {
-        if (c.bad_from >= 0 && !testing_support::can_preload) {
-            ++unplayed;
-            continue;
-        }
-        for (const char* program : {GRPDIST, GRPDIST_PLAIN}) {
-            if (c.once && program != std::string(GRPDIST)) {
-                continue;
-            }
-            const std::string what = std::string(c.what) + ", " + program;
-            Pipe out;
-            const int in = open_at(c.text, c.start);
-            testing_support::Child child{.program = program, .in = in, .out = out.write};
-            if (c.bad_from >= 0) {
-                std::vector<std::string> env = {"FAILING_READ_AT=" + std::to_string(c.bad_from)};
-                if (c.once) {
-                    env.emplace_back("FAILING_READ_ONCE=1");
-                }
-                child.env = testing_support::preloading(FAILING_READ_LIBRARY, env);
-            }
-            const pid_t pid = testing_support::start(child);
-            close(out.write);
-            EXPECT_EQ(drain(out.read), c.output) << what;
-            EXPECT_EQ(status_of(pid), c.status) << what;
-            EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(c.offset)) << what;
-            close(in);
-        }
-    }
-    if (unplayed > 0) {
-        GTEST_SKIP() << unplayed
-                     << " rows with failing reads did not run: " << testing_support::no_preload;
-    }
-}
 
 namespace {
 
@@ -503,4 +440,128 @@ TEST(GrpdistStreams, InputAndOutputOneOpenFile) {
         EXPECT_TRUE(after == c.after) << c.flags << ": the file differs";
         close(fd);
     }
+}
+
+namespace {
+
+// The exit status of `pid` if it ends within five seconds; otherwise it is
+// killed, and -1 returned.
+int status_within_seconds(pid_t pid) {
+    for (int waited = 0; waited < 500; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    (void)status_of(pid);
+    return -1;
+}
+
+} // namespace
+
+TEST(GrpdistStreams, ASignalEndsEveryModeAtOnceWhileItsWriteStalls) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
+    // A file under one block has the ending signals held off while it is
+    // read. Whatever grpdist then writes first, on either stream, lets them
+    // through: a signal that comes while that write hangs ends grpdist at
+    // once, with the file where 128-byte reads leave it. --check reads to
+    // the end before its first report is written.
+    const std::string text = "5 0 300 4" + std::string(300, ' ') + "REST";
+    struct Mode {
+        std::vector<std::string> args;
+        const char* stalled; // the first descriptor whose writes hang
+        std::size_t offset;
+    };
+    const Mode modes[] = {
+        {{}, "STALLED_WRITE_FROM=1", piece_end(0, 9, text.size())},
+        {{"--explain"}, "STALLED_WRITE_FROM=1", piece_end(0, 9, text.size())},
+        {{"--check"}, "STALLED_WRITE_FROM=2", text.size()},
+    };
+    for (const Mode& mode : modes) {
+        for (const auto& [signal, status] : {std::pair{SIGTERM, 128 + SIGTERM}, {SIGINT, 255}}) {
+            const std::string what =
+                (mode.args.empty() ? "a run" : mode.args[0]) + ", signal " + std::to_string(signal);
+            const int in = open_at(text, 0);
+            const testing_support::Child child{
+                .program = GRPDIST,
+                .args = mode.args,
+                .in = in,
+                .out = open("/dev/null", O_WRONLY | O_CLOEXEC),
+                .err = open("/dev/null", O_WRONLY | O_CLOEXEC),
+                .env = testing_support::preloading(STALLED_WRITE_LIBRARY, {mode.stalled})};
+            const auto telling = testing_support::start_telling(child, "STALLED_WRITE_HANG");
+            close(child.out);
+            close(child.err);
+            ASSERT_TRUE(testing_support::moment_came(telling)) << what;
+            ASSERT_EQ(kill(telling.process, signal), 0) << what;
+            EXPECT_EQ(status_within_seconds(telling.process), status) << what;
+            EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(mode.offset)) << what;
+            close(in);
+        }
+    }
+}
+
+TEST(GrpdistFiles, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+    // Each reason that opening a FILE fails for, not only a missing file:
+    // nothing on standard output, the name and the system's words on
+    // standard error, and the system's code as the status, with --check
+    // too. A name of several KB is said whole, with the system's own
+    // too-long error. Root reads a file that no one may read, so that row
+    // is for other users.
+    const auto dir = testing_support::fresh_folder();
+    std::ofstream(dir / "chain.txt") << "5 0 4 4";
+    std::ofstream(dir / "secret") << "5 0 4 4";
+    std::filesystem::permissions(dir / "secret", std::filesystem::perms::none);
+    std::filesystem::create_directory_symlink("loop", dir / "loop");
+    struct Row {
+        std::string name;
+        int code;
+    };
+    std::vector<Row> rows = {
+        {"chain.txt/x", ENOTDIR},
+        {"loop", ELOOP},
+        {std::string(5000, 'n'), ENAMETOOLONG},
+        {"sub", EISDIR},
+    };
+    std::filesystem::create_directory(dir / "sub");
+    if (geteuid() != 0) {
+        rows.push_back({"secret", EACCES});
+    } else {
+        std::printf("run as root, which reads any file: the row for EACCES is for other users\n");
+    }
+    for (const Row& row : rows) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{row.name}, std::vector<std::string>{"--check", row.name}}) {
+            const auto outcome = testing_support::run(GRPDIST, args, "5 0 4 4", dir);
+            const std::string what =
+                args[0].substr(0, 20) + " ... (" + std::to_string(row.code) + ")";
+            EXPECT_EQ(outcome.status, row.code) << what;
+            EXPECT_EQ(outcome.out, "") << what;
+            EXPECT_EQ(outcome.err, "grpdist: " + row.name + ": " + std::strerror(row.code) + "\n")
+                << what;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GrpdistStreams, CheckEndsOnInputWithoutEnd) {
+    // Endless NUL bytes are one slip after another: --check says so a
+    // hundred times, and stops.
+    int err[2];
+    ASSERT_TRUE(testing_support::make_pipe(err));
+    const int in = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    const pid_t pid =
+        testing_support::start({.program = GRPDIST, .args = {"--check"}, .in = in, .err = err[1]});
+    close(in);
+    close(err[1]);
+    const std::string said = drain(err[0]);
+    EXPECT_EQ(status_within_seconds(pid), 1);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101);
+    EXPECT_TRUE(said.ends_with(": 100 reports already; the check stops here\n"))
+        << said.substr(0, 200);
 }

@@ -4,39 +4,20 @@
 // console.
 #include "child.h"
 #include "offsets.h"
+#include "pipes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
 namespace {
 
-struct Pipe {
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
-    // Only the end the child uses is inherited: the read end when it reads.
-    explicit Pipe(bool child_reads) {
-        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
-        SetHandleInformation(child_reads ? write : read, HANDLE_FLAG_INHERIT, 0);
-    }
-};
-
-// Everything that reaches the read end `read` of a pipe until its writers
-// are gone; closes it.
-std::string drain(HANDLE read) {
-    std::string text;
-    char buffer[256];
-    DWORD got = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        text.append(buffer, got);
-    }
-    CloseHandle(read);
-    return text;
-}
+using testing_support::drain;
+using testing_support::Pipe;
 
 struct Run {
     DWORD status = 0;
@@ -138,32 +119,6 @@ struct TextFile {
 
 } // namespace
 
-TEST(GrpdistFiles, LeavesAFileWhereItsOwnReadsWould) {
-    // The shared rows, for grpdist and for the program that reads only as
-    // the solver asks: each reads the file on its standard input, a handle
-    // that this process shares, and leaves its pointer; the rows with
-    // failing reads need a library that only POSIX systems preload.
-    int unplayed = 0;
-    for (const offsets::Case& c : offsets::cases()) {
-        if (c.bad_from >= 0) {
-            ++unplayed;
-            continue;
-        }
-        for (const char* program : {GRPDIST, GRPDIST_PLAIN}) {
-            const std::string what = std::string(c.what) + ", " + program;
-            const TextFile file(c.text, c.start);
-            Pipe out(false);
-            const testing_support::Process child = testing_support::start(
-                {.program = program, .in = file.handle, .out = out.write, .err = out.write});
-            CloseHandle(out.write);
-            EXPECT_EQ(drain(out.read), c.output) << what;
-            EXPECT_EQ(testing_support::status_of(child), c.status) << what;
-            EXPECT_EQ(file.pointer(), static_cast<LONGLONG>(c.offset)) << what;
-        }
-    }
-    std::printf("%d rows with failing reads are for the POSIX runner\n", unplayed);
-}
-
 TEST(GrpdistFiles, InputAndOutputOneOpenFile) {
     // One open file on disk as standard input and output: the answer goes
     // where 128-byte reads left the pointer, not where the block read did.
@@ -198,36 +153,40 @@ BOOL WINAPI carry_on(DWORD /*event*/) {
 
 } // namespace
 
-TEST(GrpdistConsole, CtrlCEndsWithStatus255) {
+TEST(GrpdistConsole, CtrlCEndsEveryModeWithStatus255) {
     // Started from a test runner, this process may have no console of its
     // own, and then no event can be sent; a fresh one is shared with
     // grpdist.
     FreeConsole();
     ASSERT_TRUE(AllocConsole());
     ASSERT_TRUE(SetConsoleCtrlHandler(carry_on, TRUE));
-    Pipe in(true);
-    Pipe out(false);
-    const testing_support::Process child = start_grpdist(in, out);
-    CloseHandle(out.write);
-    // An event that came before grpdist has set up its handling would meet
-    // Windows' own handler, which ends a process with status 0xC000013A
-    // (STATUS_CONTROL_C_EXIT); once grpdist has read the first bytes, its
-    // own handler is in place.
-    DWORD wrote = 0;
-    ASSERT_TRUE(WriteFile(in.write, "5 ", 2, &wrote, nullptr));
-    DWORD waiting = 1;
-    for (int i = 0; i < 1000 && waiting > 0; ++i) {
-        ASSERT_TRUE(PeekNamedPipe(in.read, nullptr, 0, nullptr, &waiting, nullptr));
-        if (waiting > 0) {
-            Sleep(10);
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"--check"}, {"--explain"}}) {
+        const std::string what = args.empty() ? "a run" : args[0];
+        Pipe in(true);
+        Pipe out(false);
+        const testing_support::Process child = testing_support::start(
+            {.program = GRPDIST, .args = args, .in = in.read, .out = out.write, .err = out.write});
+        CloseHandle(out.write);
+        // An event that came before grpdist has set up its handling would
+        // meet Windows' own handler, which ends a process with status
+        // 0xC000013A (STATUS_CONTROL_C_EXIT); once grpdist has read the
+        // first bytes, its own handler is in place.
+        DWORD wrote = 0;
+        ASSERT_TRUE(WriteFile(in.write, "5 ", 2, &wrote, nullptr));
+        DWORD waiting = 1;
+        for (int i = 0; i < 1000 && waiting > 0; ++i) {
+            ASSERT_TRUE(PeekNamedPipe(in.read, nullptr, 0, nullptr, &waiting, nullptr));
+            if (waiting > 0) {
+                Sleep(10);
+            }
         }
-    }
-    ASSERT_EQ(waiting, 0U);
-    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
-    ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
-    EXPECT_EQ(testing_support::status_of(child), 255);
-    EXPECT_EQ(drain(out.read), "");
-    for (HANDLE h : {in.read, in.write}) {
-        CloseHandle(h);
+        ASSERT_EQ(waiting, 0U) << what;
+        ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+        ASSERT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0) << what;
+        EXPECT_EQ(testing_support::status_of(child), 255) << what;
+        EXPECT_EQ(drain(out.read), "") << what;
+        for (HANDLE h : {in.read, in.write}) {
+            CloseHandle(h);
+        }
     }
 }

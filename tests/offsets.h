@@ -83,6 +83,30 @@ inline std::vector<Case> cases() {
     };
 }
 
+// Where --check leaves the file: it reads on after the end value to the
+// end, or to the first text there, and stops where a malformed number,
+// too many groups or the end-of-file mark stops a run; there it leaves the
+// file as a run does.
+struct CheckCase {
+    const char* what;
+    std::string text;
+    std::size_t offset;
+    int status;
+};
+inline std::vector<CheckCase> check_cases() {
+    const std::string rest = std::string(300, ' ') + "REST";
+    const std::string clean = "5 0 4 4" + std::string(300, ' ');
+    const std::string malformed = "5 1 3 1 2 " + std::string(190, ' ') + "x" + rest;
+    const std::string marked = "5 1 1 1 " + std::string(150, ' ') + "\x1a" + rest;
+    return {
+        {"a clean instance", clean, clean.size(), 0},
+        {"text after the end value", "5 0 4 4" + rest + rest, piece_end(0, 307, 615), 1},
+        {"a malformed number", malformed, piece_end(0, 201, malformed.size()), 1},
+        {"too many groups", "5 101 1 1" + rest, piece_end(0, 5, 313), 1},
+        {"an end-of-file mark", marked, piece_end(0, 159, marked.size()), 1},
+    };
+}
+
 // grpdist <>file >&0: one open file as standard input and output. The
 // answer goes where 128-byte reads left the file, right after what they
 // consumed, over what stood there.

@@ -216,4 +216,10 @@ long long offset_of(Stream stream) {
     return lseek(stream, 0, SEEK_CUR);
 }
 
+void seek_to(Stream stream, long long offset) {
+    if (lseek(stream, static_cast<off_t>(offset), SEEK_SET) != offset) {
+        throw std::runtime_error("cannot seek");
+    }
+}
+
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "child.h"
+#include "pipes.h"
 
 #include <cstring>
 #include <fstream>
@@ -121,6 +122,33 @@ void close_stream(Stream stream) {
 long long offset_of(Stream stream) {
     LARGE_INTEGER now{};
     return SetFilePointerEx(stream, LARGE_INTEGER{}, &now, FILE_CURRENT) ? now.QuadPart : -1;
+}
+
+void seek_to(Stream stream, long long offset) {
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    if (!SetFilePointerEx(stream, at, nullptr, FILE_BEGIN)) {
+        throw std::runtime_error("cannot seek");
+    }
+}
+
+Pipe::Pipe(bool child_reads) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!CreatePipe(&read, &write, &inherit, 0)) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    SetHandleInformation(child_reads ? write : read, HANDLE_FLAG_INHERIT, 0);
+}
+
+std::string drain(HANDLE read) {
+    std::string text;
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        text.append(buffer, got);
+    }
+    CloseHandle(read);
+    return text;
 }
 
 } // namespace testing_support

@@ -23,12 +23,13 @@ struct Outcome {
     long long input_read = -1; // how far standard input was read
 };
 
-// Runs `program` with `args` in `dir`, with `input` as its standard input
-// and the environment changed by `env`: a NAME=value entry sets NAME, a
-// bare NAME removes it.
+// Runs `program` with `args` in `dir`, with `input` as its standard input,
+// a file that stands at `from` when the program starts, and the
+// environment changed by `env`: a NAME=value entry sets NAME, a bare NAME
+// removes it.
 Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& input, const std::filesystem::path& dir,
-            const std::vector<std::string>& env = {});
+            const std::vector<std::string>& env = {}, long long from = 0);
 
 // The words that start a program of this build before its path: those in
 // TEST_LAUNCHER, split at spaces (the emulator of a cross build, which CTest

@@ -8,7 +8,7 @@ namespace testing_support {
 
 Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& input, const std::filesystem::path& dir,
-            const std::vector<std::string>& env) {
+            const std::vector<std::string>& env, long long from) {
     // Standard input and output go through files outside `dir`, so that the
     // program sees nothing in its folder that it did not make.
     auto io = fresh_folder();
@@ -23,6 +23,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
             *stream = open_stream(io / name, writing);
             opened.push_back(*stream);
         }
+        seek_to(child.in, from);
         process = start(child);
     } catch (...) {
         for (Stream s : opened) {

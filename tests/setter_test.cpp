@@ -41,6 +41,11 @@ const std::vector<CheckRow> check_rows = {
     {"$5 $2 2 $0A $ff 1 $FF $0a $Ff\n", ""},
     {"5\t0\t0 255 \r\n\t \n", ""},
     {"5 0 7 7", ""},
+    // An end-of-file byte after the end value and blanks ends the text, as a
+    // DOS editor saves it.
+    {"5 0 7 7\x1a", ""},
+    {"5 0 7 7 \r\n\x1a", ""},
+    {"5 0 7 7\r\n\x1a\r\n\x1a", ""},
 
     // The input ending early, and an end-of-file byte.
     {"", "standard input:1:1: the input ends before the count N; from there on every number "
@@ -78,6 +83,14 @@ const std::vector<CheckRow> check_rows = {
     {"5 0 1 2 3", "standard input:1:9: text after the end value, which is never read\n"},
     {"5\x01 0 1\x0b 2\n", "standard input:1:2: control byte 0x01 between numbers\n"
                           "standard input:1:7: control byte 0x0B between numbers\n"},
+    // A run of one slip is one report.
+    {"5\x01\x01\x01 0\x01\x02\x02 1 2",
+     "standard input:1:2: control byte 0x01 between numbers (3 in a row, to 1:4)\n"
+     "standard input:1:7: control byte 0x01 between numbers\n"
+     "standard input:1:8: control byte 0x02 between numbers (2 in a row, to 1:9)\n"},
+    {"5 0 " + std::string(33, '0') + " 7",
+     "standard input:1:37: a number of more than 32 bytes, split after its 32nd\n"
+     "standard input:1:39: text after the end value, which is never read\n"},
 
     // Several at once, each where it stands.
     {"5 1 2 300\r\n257 9 9 y\n",
@@ -94,6 +107,39 @@ TEST(Check, SaysWhereTheTextAndWhatIsReadDiffer) {
         EXPECT_EQ(outcome.out, "") << what;
         EXPECT_EQ(outcome.status, row.said.empty() ? 0 : 1) << what;
     }
+}
+
+TEST(Check, StopsAfterAHundredReports) {
+    // 150 members out of range, each its own slip; and a megabyte of NUL
+    // bytes, one run of a slip, said in pieces of 65536.
+    std::string input = "5 1 150";
+    std::string said;
+    for (int i = 1; i <= 150; ++i) {
+        const std::string value = std::to_string(255 + i);
+        if (i <= 100) {
+            said += "standard input:1:" + std::to_string(input.size() + 2) + ": member " + value +
+                    " of group 1 is outside 0 to 255, taken as element " + std::to_string(i - 1) +
+                    "\n";
+        } else if (i == 101) {
+            said += "standard input:1:" + std::to_string(input.size() + 2) +
+                    ": 100 reports already; the check stops here\n";
+        }
+        input += " " + value;
+    }
+    const auto many = run({"--check"}, input + " 1 1");
+    EXPECT_EQ(many.err, local(said));
+    EXPECT_EQ(many.status, 1);
+
+    const auto nul = run({"--check"}, std::string(1 << 20, '\0'));
+    std::string runs;
+    for (long from = 1; from <= 1 << 20; from += 65536) {
+        runs += "standard input:1:" + std::to_string(from) +
+                ": control byte 0x00 between numbers (65536 in a row, to 1:" +
+                std::to_string(from + 65535) + ")\n";
+    }
+    EXPECT_EQ(nul.err, local(runs + "standard input:1:1048577: the input ends before the count "
+                                    "N; from there on every number reads as 0\n"));
+    EXPECT_EQ(nul.status, 1);
 }
 
 TEST(Check, NamesTheFileItReads) {
@@ -137,6 +183,14 @@ const std::vector<ExplainRow> explain_rows = {
     {"5 0 257 1", "-1\r\nno group holds the start element 1\n"},
     {"5 2 2 1 2 2 3 4 1 4",
      "-1\r\ngroups reached from the start element 1: 1; none holds the end element 4\n"},
+    // The last group among those reached, and element 255 as the only one
+    // that two groups share.
+    {"5 3 2 1 2 1 7 2 2 3 1 9",
+     "-1\r\ngroups reached from the start element 1: 1 3; none holds the end element 9\n"},
+    {"5 2 2 1 255 2 255 9 1 9",
+     "1\r\n"
+     "group 1 {1 255} holds the start element 1, shares 255 with group 2\n"
+     "group 2 {9 255} holds the end element 9\n"},
     // A run that ends in an error has no route to show.
     {"5 x", "Runtime error 106 at 0001:0034.\r\n"},
 };

@@ -98,23 +98,6 @@ TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
     }
 }
 
-TEST(TestgenFaults, AWriteThatMovesNothingIsAnIOError) {
-    if (!testing_support::can_preload) {
-        GTEST_SKIP() << testing_support::no_preload;
-    }
-    auto dir = testing_support::fresh_folder();
-    auto outcome = testing_support::run(
-        TESTGEN, {}, "", dir,
-        testing_support::preloading(STALLED_WRITE_LIBRARY, {"STALLED_WRITE_FROM=3"}));
-    EXPECT_EQ(outcome.status, 1);
-    std::string expected;
-    for (int i = 1; i <= 50; ++i) {
-        expected += "testgen: " + name_of(i) + ": Input/output error\n";
-    }
-    EXPECT_EQ(outcome.err, expected);
-    fs::remove_all(dir);
-}
-
 TEST(TestgenFiles, PermissionsFollowTheUmask) {
     auto dir = testing_support::fresh_folder();
     mode_t old = umask(002);
