@@ -61,12 +61,12 @@ bool ours(std::int64_t now) {
 
 } // namespace
 
-bool start(const File& system) {
-    const std::int64_t at = system.offset();
+bool start(const File& calls) {
+    const std::int64_t at = calls.offset();
     if (at < 0) {
         return false;
     }
-    file = system;
+    file = calls;
     served_to = at;
     block_end = at;
     filled = served = 0;
