@@ -21,15 +21,17 @@ class Checker;
 // byte worked out only when a report asks for them.
 class Input {
   public:
-    Input(const Console& console, Checker& checker) : console_(console), checker_(checker) {}
+    Input(const Console& console, Checker& checker)
+        : at(buffer_), end(buffer_), console_(console), checker_(checker) {}
 
-    bool more() {
-        if (halted_) {
-            return false;
-        }
-        if (at_ < size_) {
-            return true;
-        }
+    // What the tokenizer reads (grpdist.h): the bytes at hand.
+    static constexpr bool eight_at_a_time = format::words_of_eight;
+    const unsigned char* at;
+    const unsigned char* end;
+
+    // Reads the next piece: false at the end of the input, where a read
+    // failed, or once halted.
+    bool refill() {
         if (ended_) {
             return false;
         }
@@ -40,21 +42,26 @@ class Input {
             return false;
         }
         before_ += static_cast<long long>(size_);
-        at_ = 0;
         size_ = static_cast<std::size_t>(got);
+        at = buffer_;
+        end = buffer_ + size_;
         return true;
     }
-    [[nodiscard]] unsigned char next() const { return buffer_[at_]; }
-    void take() { ++at_; }
-    // A separator: a line end moves on a line, and a control byte is a
-    // slip.
+    bool more() { return at < end || refill(); }
+    // A separator other than a space: a line end moves on a line, and a
+    // control byte is a slip.
     void skipped(unsigned char c);
 
     // Reads no more: the input is over for the check.
-    void halt() { halted_ = true; }
+    void halt() {
+        ended_ = true;
+        end = at;
+    }
 
     // Where the next byte stands, from 0.
-    [[nodiscard]] long long offset() const { return before_ + static_cast<long long>(at_); }
+    [[nodiscard]] long long offset() const {
+        return before_ + static_cast<long long>(at - buffer_);
+    }
     [[nodiscard]] long line() const { return line_; }
     // The column of the byte at `offset`, on the current line.
     [[nodiscard]] long long column_of(long long offset) const { return offset - line_start_ + 1; }
@@ -65,11 +72,9 @@ class Input {
     const Console& console_;
     Checker& checker_;
     unsigned char buffer_[format::piece]{};
-    std::size_t at_ = 0;
     std::size_t size_ = 0;
     long long before_ = 0; // bytes of the input before the buffer's
     bool ended_ = false;
-    bool halted_ = false;
     long failure_ = 0;
     long line_ = 1;
     long long line_start_ = 0;
@@ -88,10 +93,9 @@ struct Which {
     long member = 0;
 };
 
-// A number as read, and where its token started.
+// A number as read, and where its token lies.
 struct Number {
     std::int32_t value = 0;
-    Place place;
     long long from = 0; // where its token starts and ends
     long long to = 0;
 };
@@ -108,11 +112,15 @@ constexpr long long longest_run = 65536;
 
 class Checker {
   public:
-    Checker(const Console& console, const char* name)
-        : console_(console), in_(console, *this), name_(name) {}
+    // A check that writes its reports, named `name`; or, with `quiet`, one
+    // that counts them, all of them, and gathers what --overview needs.
+    Checker(const Console& console, const char* name, Checked* quiet = nullptr)
+        : console_(console), in_(console, *this), name_(name), quiet_(quiet) {}
 
     // Checks the whole instance: the exit status.
     int run();
+    // Whether every report was written.
+    [[nodiscard]] bool written() const { return write_failure_ == 0; }
 
     // A control byte between numbers.
     void control(unsigned char c);
@@ -125,13 +133,37 @@ class Checker {
     // Writes out the report that is still open.
     void close_run();
 
-    [[nodiscard]] Place here() const { return {in_.line(), in_.column_of(in_.offset())}; }
+    // Where the byte at `offset` stands, on the current line.
+    [[nodiscard]] Place place_of(long long offset) const {
+        return {in_.line(), in_.column_of(offset)};
+    }
+    [[nodiscard]] Place here() const { return place_of(in_.offset()); }
 
     // Reads the next number, called `which` in the messages; false where
     // there is none to be had: the input is over, and every later number
     // reads as 0, or a malformed number or a failed read stopped it, or
-    // the check stops.
-    bool need(const Which& which, Number& number);
+    // the check stops. What is wrong is said by the functions after it.
+    [[gnu::always_inline]] bool need(const Which& which, Number& number) {
+        if (over_) {
+            return false;
+        }
+        Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
+        if (!format::next_token(in_, token) || in_.failure() != 0 || stopped_) {
+            return missing(which);
+        }
+        number.to = in_.offset();
+        number.from = number.to - static_cast<long long>(token.size);
+        if (!format::value_of(token, number.value)) {
+            return malformed(token, number);
+        }
+        if (token.size == format::longest_token) {
+            split(number);
+        }
+        return true;
+    }
+    bool missing(const Which& which);
+    bool malformed(const Token& token, const Number& number);
+    void split(const Number& number);
 
     // Reports a value that lies outside 0 to 255, with the element that it
     // is taken as.
@@ -140,9 +172,13 @@ class Checker {
     // Reads on after the end value, which grpdist never reads.
     void rest();
 
+    // Gathers a member of group g (from 0) for --overview.
+    void gather(std::int32_t g, std::int32_t value);
+
     const Console& console_;
     Input in_;
     const char* name_;
+    Checked* quiet_;
     int reports_ = 0;
     long write_failure_ = 0;
     bool over_ = false; // no more numbers to be had
@@ -171,7 +207,7 @@ void Checker::close_run() {
         return;
     }
     ++reports_;
-    if (write_failure_ == 0) {
+    if (quiet_ == nullptr && write_failure_ == 0) {
         Text err(console_, standard_error);
         err << name_ << ":" << first_.line << ":" << static_cast<long>(first_.column) << ": "
             << open_;
@@ -200,7 +236,7 @@ void Checker::report(Place place, const char* what, long long from, long long to
         return;
     }
     close_run();
-    if (reports_ == most_reports || write_failure_ != 0) {
+    if (quiet_ == nullptr && (reports_ == most_reports || write_failure_ != 0)) {
         if (write_failure_ == 0) {
             Text(console_, standard_error)
                 << name_ << ":" << place.line << ":" << static_cast<long>(place.column) << ": "
@@ -250,54 +286,47 @@ void name_of(const Which& which, char* to, std::size_t room) {
     }
 }
 
-bool Checker::need(const Which& which, Number& number) {
-    if (over_) {
-        return false;
-    }
-    Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
-    const bool got = format::next_token(in_, token);
+bool Checker::missing(const Which& which) {
+    over_ = true;
     if (in_.failure() != 0 || stopped_) {
-        over_ = true;
         return false;
     }
-    if (!got) {
-        char name[64];
-        name_of(which, name, sizeof name);
-        char what[160];
-        (void)std::snprintf(what, sizeof what, "%s %s; from there on every number reads as 0",
-                            in_.more() ? "an end-of-file byte before" : "the input ends before",
-                            name);
-        report(here(), what, in_.offset(), in_.offset());
-        over_ = true;
-        return false;
+    char name[64];
+    name_of(which, name, sizeof name);
+    char what[160];
+    (void)std::snprintf(what, sizeof what, "%s %s; from there on every number reads as 0",
+                        in_.more() ? "an end-of-file byte before" : "the input ends before", name);
+    report(here(), what, in_.offset(), in_.offset());
+    return false;
+}
+
+bool Checker::malformed(const Token& token, const Number& number) {
+    // The token as text, its bytes beyond ASCII's printable ones as \xHH.
+    char shown[4 * format::longest_token + 1] = {};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < token.size; ++i) {
+        const unsigned char c = token.bytes[i];
+        at += static_cast<std::size_t>(
+            std::snprintf(shown + at, sizeof shown - at, c < 0x7F ? "%c" : "\\x%02X", c));
     }
-    const long long end = in_.offset();
-    number.from = end - static_cast<long long>(token.size);
-    number.to = end;
-    number.place = {in_.line(), in_.column_of(number.from)};
-    if (!format::value_of(token, number.value)) {
-        // The token as text, its bytes beyond ASCII's printable ones as \xHH.
-        char shown[4 * format::longest_token + 1] = {};
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < token.size; ++i) {
-            const unsigned char c = token.bytes[i];
-            at += static_cast<std::size_t>(
-                std::snprintf(shown + at, sizeof shown - at, c < 0x7F ? "%c" : "\\x%02X", c));
-        }
-        char what[200];
-        (void)std::snprintf(what, sizeof what, "malformed number \"%s\", refused with error %d",
-                            shown, static_cast<int>(format::malformed_number));
-        report(number.place, what, number.from, number.to);
-        over_ = true;
-        return false;
+    char what[200];
+    (void)std::snprintf(what, sizeof what, "malformed number \"%s\", refused with error %d", shown,
+                        static_cast<int>(format::malformed_number));
+    report(place_of(number.from), what, number.from, number.to);
+    over_ = true;
+    if (quiet_ != nullptr) {
+        quiet_->error = format::malformed_number;
     }
+    return false;
+}
+
+void Checker::split(const Number& number) {
     // Where the reader splits a token, which matters only if its first
     // part is a number.
-    if (token.size == format::longest_token && in_.more() && in_.next() > ' ') {
+    if (in_.more() && *in_.at > ' ') {
         report(here(), "a number of more than 32 bytes, split after its 32nd", number.from,
                number.to);
     }
-    return true;
 }
 
 void Checker::element(const Which& which, const Number& number) {
@@ -319,7 +348,7 @@ void Checker::element(const Which& which, const Number& number) {
                             "%s value %ld is outside 0 to 255, taken as element %u",
                             which.kind == Which::start ? "start" : "end", value, taken);
     }
-    report(number.place, what, number.from, number.to);
+    report(place_of(number.from), what, number.from, number.to);
 }
 
 void Checker::rest() {
@@ -327,7 +356,7 @@ void Checker::rest() {
     // saves it; anything else there is never read, and once that is said
     // the check has nothing more to read for.
     while (!over_ && in_.more()) {
-        const unsigned char c = in_.next();
+        const unsigned char c = *in_.at;
         if (c == format::end_of_file) {
             return;
         }
@@ -337,8 +366,17 @@ void Checker::rest() {
             return;
         }
         in_.skipped(c);
-        in_.take();
+        ++in_.at;
     }
+}
+
+void Checker::gather(std::int32_t g, std::int32_t value) {
+    ++quiet_->values;
+    const auto e = static_cast<std::uint32_t>(value) & 255U;
+    std::uint64_t& word = quiet_->instance.sets[g][e / 64U];
+    const std::uint64_t bit = std::uint64_t{1} << (e % 64U);
+    quiet_->repeated_element |= (word & bit) != 0;
+    word |= bit;
 }
 
 int Checker::run() {
@@ -351,8 +389,15 @@ int Checker::run() {
                                 "%ld groups, outside 0 to %ld: refused with error %d",
                                 static_cast<long>(m.value), static_cast<long>(format::most_groups),
                                 static_cast<int>(format::too_many_groups));
-            report(m.place, what, m.from, m.to);
+            report(place_of(m.from), what, m.from, m.to);
             over_ = true;
+            if (quiet_ != nullptr) {
+                quiet_->error = format::too_many_groups;
+            }
+        }
+        if (quiet_ != nullptr) {
+            quiet_->groups = m.value;
+            quiet_->instance.groups = over_ ? 0 : m.value;
         }
         for (std::int32_t g = 1; !over_ && g <= m.value; ++g) {
             Number k;
@@ -363,7 +408,10 @@ int Checker::run() {
                 char what[96];
                 (void)std::snprintf(what, sizeof what, "group %ld has size %ld: read as empty",
                                     static_cast<long>(g), static_cast<long>(k.value));
-                report(k.place, what, k.from, k.to);
+                report(place_of(k.from), what, k.from, k.to);
+            }
+            if (quiet_ != nullptr && k.value == 0) {
+                quiet_->empty_group = true;
             }
             for (std::int32_t i = 1; i <= k.value; ++i) {
                 Number v;
@@ -372,6 +420,9 @@ int Checker::run() {
                     break;
                 }
                 element(which, v);
+                if (quiet_ != nullptr) {
+                    gather(g - 1, v.value);
+                }
             }
         }
         Number a;
@@ -383,6 +434,10 @@ int Checker::run() {
             element({Which::end}, b);
             rest();
         }
+        if (quiet_ != nullptr) {
+            quiet_->instance.start = a.value;
+            quiet_->instance.end = b.value;
+        }
     }
     if (in_.failure() != 0) {
         char what[160];
@@ -391,6 +446,10 @@ int Checker::run() {
         report(here(), what, in_.offset(), in_.offset());
     }
     close_run();
+    if (quiet_ != nullptr) {
+        quiet_->slips = reports_;
+        quiet_->failure = in_.failure();
+    }
     if (write_failure_ != 0) {
         return static_cast<int>(write_failure_);
     }
@@ -402,20 +461,16 @@ int Checker::run() {
 
 } // namespace
 
-const char* setter_synopsis() {
-    return "       grpdist --check [FILE]\n"
-           "       grpdist --explain [FILE]\n";
-}
-
-const char* setter_options() {
-    return "  --check    report on standard error where the text and what grpdist\n"
-           "             reads of it differ, with status 1; nothing for a clean one\n"
-           "  --explain  after the answer, the route behind it, a group a line\n";
-}
-
-int check(const Console& console, const char* name) {
+Looked check(const Console& console, const char* name) {
     Checker checker(console, name);
-    return checker.run();
+    const int status = checker.run();
+    return {status, checker.written()};
+}
+
+void survey(const Console& console, Checked& checked) {
+    checked = {};
+    Checker checker(console, "", &checked);
+    (void)checker.run();
 }
 
 } // namespace grpdist

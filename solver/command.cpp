@@ -1,7 +1,6 @@
 #include "command.h"
 
 #include "console.h"
-#include "setter.h"
 #include "text.h"
 
 #include <initializer_list>
@@ -31,96 +30,135 @@ constexpr const char* usage_tail =
 
 constexpr const char* version = "grpdist " PROGRAM_VERSION "\n";
 
-// The hint after every refusal of the command line.
-constexpr const char* see_usage = " (grpdist --help shows the usage)\n";
-
 // Writes the texts on standard output: the exit status, 0 or the code of
 // the write that failed, which is then said on standard error.
-int say(const Console& console, std::initializer_list<const char*> texts) {
-    Text out(console, standard_output);
+int say(std::initializer_list<const char*> texts) {
+    Text out(system_console(), standard_output);
     for (const char* text : texts) {
         out << text;
     }
     const long failed = out.flush();
     if (failed != 0) {
-        Text(console, standard_error) << "grpdist: standard output: " << reason(failed) << "\n";
+        complain("standard output", reason(failed));
     }
     return static_cast<int>(failed);
 }
 
-// Says on standard error why the command line was refused, and returns
-// status 2, whether that could be written or not.
-int refuse(const Console& console, const char* word, const char* why) {
-    Text(console, standard_error) << "grpdist: " << word << ": " << why << see_usage;
+// Says why the command line was refused, and returns status 2, whether
+// that could be written or not.
+int refuse(const char* word, const char* why) {
+    complain(word, why, " (grpdist --help shows the usage)\n");
     return 2;
 }
 
 } // namespace
 
-Command read_command(int count, const char* const* words) {
-    Command c;
-    bool options = true;
-    for (int i = 0; i < count; ++i) {
-        const char* w = words[i];
-        const bool checking = options && same(w, "--check");
-        if (checking || (options && same(w, "--explain"))) {
-            const Command::Kind mode = checking ? Command::Kind::check : Command::Kind::explain;
-            if (c.kind != Command::Kind::answer && c.kind != mode) {
-                return {Command::Kind::two_modes, w};
-            }
-            c.kind = mode;
-        } else if (options && same(w, "--")) {
-            options = false;
-        } else if (options && same(w, "--help")) {
-            return {Command::Kind::help, nullptr};
-        } else if (options && same(w, "--version")) {
-            return {Command::Kind::version, nullptr};
-        } else if (options && w[0] == '-' && w[1] != '\0') {
-            return {Command::Kind::unknown_option, w};
-        } else if (c.word != nullptr) {
-            return {Command::Kind::second_file, w};
-        } else {
-            c.word = w;
+// Puts the FILE `word` in the place of standard input ("-" is standard
+// input itself): 0, or the system's code, said on standard error through
+// the console as it was.
+void complain(const char* word, const char* why, const char* after) {
+    Text(system_console(), standard_error) << "grpdist: " << word << ": " << why << after;
+}
+
+long take_input(const char* word) {
+    const long failed = open_input(same(word, "-") ? nullptr : word);
+    if (failed != 0) {
+        complain(word, reason(-failed));
+    }
+    return -failed;
+}
+
+bool Words::next(const char*& word, bool& option) {
+    while (at_ < count_) {
+        word = words_[at_++];
+        if (options_ && same(word, "--")) {
+            options_ = false;
+            continue;
         }
+        option = options_ && word[0] == '-' && word[1] != '\0';
+        return true;
+    }
+    return false;
+}
+
+Command read_command(int count, const char* const* words) {
+    using Kind = Command::Kind;
+    Command c;
+    bool input = false;           // whether "-" was taken
+    const char* second = nullptr; // the second FILE
+    Words all(count, words);
+    const char* w = nullptr;
+    bool option = false;
+    while (all.next(w, option)) {
+        if (!option) {
+            if (same(w, "-") && input) {
+                return {Kind::second_input, 0, w};
+            }
+            input = input || same(w, "-");
+            if (c.files++ == 0) {
+                c.word = w;
+            } else if (c.files == 2) {
+                second = w;
+            }
+            continue;
+        }
+        Kind mode = Kind::answer;
+        if (same(w, "--check")) {
+            mode = Kind::check;
+        } else if (same(w, "--explain")) {
+            mode = Kind::explain;
+        } else if (same(w, "--overview")) {
+            mode = Kind::overview;
+        } else if (same(w, "--help")) {
+            return {Kind::help};
+        } else if (same(w, "--version")) {
+            return {Kind::version};
+        } else {
+            return {Kind::unknown_option, 0, w};
+        }
+        if (c.kind != Kind::answer && c.kind != mode) {
+            return {Kind::two_modes, 0, w};
+        }
+        c.kind = mode;
+    }
+    // Only a setter's look at a suite takes more than one FILE.
+    if (second != nullptr && c.kind != Kind::check && c.kind != Kind::overview) {
+        return {Kind::second_file, 0, second};
     }
     return c;
 }
 
 int command(int argc, const char* const* argv) {
+    using Kind = Command::Kind;
     const Command c = read_command(argc - 1, argv + 1);
-    const bool named = c.word != nullptr && !same(c.word, "-");
-    const bool reads = c.kind == Command::Kind::answer || c.kind == Command::Kind::check ||
-                       c.kind == Command::Kind::explain;
-    // The file goes in place of standard input before the console is set up
-    // on it; one that cannot be opened is said through the console as it
-    // was.
-    const long unopened = reads && named ? open_input(c.word) : 0;
-    const Console console = system_console();
     switch (c.kind) {
-    case Command::Kind::help:
-        return say(console,
-                   {usage_head, setter_synopsis(), usage_middle, usage_tail, setter_options()});
-    case Command::Kind::version:
-        return say(console, {version});
-    case Command::Kind::unknown_option:
-        return refuse(console, c.word, "unknown option");
-    case Command::Kind::second_file:
-        return refuse(console, c.word, "one FILE only");
-    case Command::Kind::two_modes:
-        return refuse(console, c.word, "one of --check and --explain only");
-    case Command::Kind::answer:
-    case Command::Kind::check:
-    case Command::Kind::explain:
+    case Kind::help:
+        return say({usage_head, setter_synopsis(), usage_middle, usage_tail, setter_options()});
+    case Kind::version:
+        return say({version});
+    case Kind::unknown_option:
+        return refuse(c.word, "unknown option");
+    case Kind::second_file:
+        return refuse(c.word, "one FILE only");
+    case Kind::second_input:
+        return refuse(c.word, "standard input once only");
+    case Kind::two_modes:
+        return refuse(c.word, "one of --check, --overview and --explain only");
+    case Kind::check:
+    case Kind::overview:
+    case Kind::explain:
+        return looks(c, argc - 1, argv + 1);
+    case Kind::answer:
         break;
     }
-    if (unopened != 0) {
-        Text(console, standard_error) << "grpdist: " << c.word << ": " << reason(-unopened) << "\n";
-        return static_cast<int>(-unopened);
+    // The file goes in place of standard input before the console is set up
+    // on it.
+    if (c.word != nullptr && !same(c.word, "-")) {
+        if (const long failed = take_input(c.word); failed != 0) {
+            return static_cast<int>(failed);
+        }
     }
-    if (c.kind == Command::Kind::check) {
-        return check(console, named ? c.word : "standard input");
-    }
-    return c.kind == Command::Kind::explain ? explain(console) : run(console);
+    return run(system_console());
 }
 
 } // namespace grpdist

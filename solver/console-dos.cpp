@@ -91,7 +91,11 @@ long write(void* /*context*/, int stream, const unsigned char* data, std::size_t
 
 } // namespace
 
+// Only one FILE is ever named here: standard input is never put back.
 long open_input(const char* path) {
+    if (path == nullptr) {
+        return 0;
+    }
     grpdist_critical = 0;
     const Registers opened = dos(0x3D00, 0, 0, reinterpret_cast<std::uintptr_t>(path));
     if (opened.failed) {

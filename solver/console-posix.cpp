@@ -223,7 +223,29 @@ Console plain_console() {
     return console(false);
 }
 
+namespace {
+
+// Standard input as whoever started us gave it, kept aside once a FILE
+// takes its place, so that "-" reads it again; -1 where it was closed.
+bool kept_aside = false;
+int given = -1;
+
+} // namespace
+
 long open_input(const char* path) {
+    // The input before is done with: it stands where its reads leave it.
+    (void)pass();
+    if (!kept_aside) {
+        given = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        kept_aside = true;
+    }
+    if (path == nullptr) {
+        if (given < 0) {
+            (void)close(STDIN_FILENO);
+            return 0;
+        }
+        return dup2(given, STDIN_FILENO) >= 0 ? 0 : -errno;
+    }
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return -errno;

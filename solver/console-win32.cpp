@@ -103,19 +103,47 @@ Console plain_console() {
     return console(false);
 }
 
+namespace {
+
+// Standard input as whoever started us gave it, kept aside once a FILE
+// takes its place, so that "-" reads it again; and the FILE opened.
+bool kept_aside = false;
+HANDLE given = nullptr;
+HANDLE opened = INVALID_HANDLE_VALUE;
+
+} // namespace
+
 long open_input(const char* path) {
-    // The name comes in UTF-8 (main-win32.cpp), and is opened by its wide
-    // form, so that any name the system can hold opens.
-    static wchar_t wide[32768];
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, 32768) == 0) {
+    // The input before is done with: it stands where its reads leave it.
+    AcquireSRWLockExclusive(&lock);
+    (void)blocks::leave();
+    ReleaseSRWLockExclusive(&lock);
+    if (!kept_aside) {
+        given = input();
+        kept_aside = true;
+    }
+    HANDLE file = given;
+    if (path != nullptr) {
+        // The name comes in UTF-8 (main-win32.cpp), and is opened by its
+        // wide form, so that any name the system can hold opens.
+        static wchar_t wide[32768];
+        if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, 32768) == 0) {
+            return failure(GetLastError());
+        }
+        file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return failure(GetLastError());
+        }
+    }
+    if (!SetStdHandle(STD_INPUT_HANDLE, file)) {
         return failure(GetLastError());
     }
-    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return failure(GetLastError());
+    if (opened != INVALID_HANDLE_VALUE) {
+        CloseHandle(opened);
     }
-    return SetStdHandle(STD_INPUT_HANDLE, file) ? 0 : failure(GetLastError());
+    opened = path != nullptr ? file : INVALID_HANDLE_VALUE;
+    return 0;
 }
 
 // The system's message, without the line end and the full stop that

@@ -19,9 +19,11 @@ Console system_console();
 // (not on DOS, which never reads ahead).
 Console plain_console();
 
-// Puts the file at `path` in the place of standard input: 0, or the
-// negated system error code. A directory is refused as a file that cannot
-// be read.
+// Puts the file at `path` in the place of standard input, or for nullptr
+// standard input back as it was given: 0, or the negated system error
+// code. A directory is refused as a file that cannot be read. The input
+// before is left as a write would leave it; set the console up again for
+// the new one.
 long open_input(const char* path);
 
 // The system's words for an error code, without a line end.

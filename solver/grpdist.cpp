@@ -55,21 +55,9 @@ int hex_digit(unsigned char c) {
 
 } // namespace
 
-bool format::value_of(const Token& token, std::int32_t& value) {
+bool format::any_value_of(const Token& token, std::int32_t& value) {
     const unsigned char* const t = token.bytes;
     const std::size_t size = token.size;
-    // Most tokens are up to nine plain digits, which cannot pass the range.
-    if (size <= 9) {
-        std::int32_t plain = 0;
-        std::size_t i = 0;
-        while (i < size && t[i] >= '0' && t[i] <= '9') {
-            plain = plain * 10 + (t[i++] - '0');
-        }
-        if (i == size) {
-            value = plain;
-            return true;
-        }
-    }
     std::size_t i = 0;
     bool negative = false;
     if (t[0] == '+' || t[0] == '-') {
@@ -154,10 +142,17 @@ bool exhausted() {
 
 // The input stream as the tokenizer reads it.
 struct Source {
-    static bool more() { return fill(); }
-    static unsigned char next() { return in.buffer[in.start]; }
-    static void take() { ++in.start; }
-    static void skipped(unsigned char /*separator*/) {}
+    static constexpr bool eight_at_a_time = format::words_of_eight;
+    const unsigned char* at;
+    const unsigned char* end;
+    bool refill() {
+        in.start = static_cast<std::size_t>(at - in.buffer.data());
+        const bool filled = fill();
+        at = in.buffer.data() + in.start;
+        end = in.buffer.data() + in.end;
+        return filled;
+    }
+    void skipped(unsigned char /*separator*/) {}
 };
 
 // Reads one number. Once an error is pending it reads nothing, not even
@@ -167,9 +162,11 @@ std::int32_t read_number() {
     if (pending != 0) {
         return 0;
     }
-    Source source;
+    Source source{in.buffer.data() + in.start, in.buffer.data() + in.end};
     format::Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
-    if (!format::next_token(source, token) || pending != 0) {
+    const bool got = format::next_token(source, token);
+    in.start = static_cast<std::size_t>(source.at - in.buffer.data());
+    if (!got || pending != 0) {
         return 0;
     }
     std::int32_t value = 0;
@@ -353,6 +350,37 @@ int halt(const char* location) {
     return code;
 }
 
+// The answer, and the statement that writes it.
+struct Answer {
+    std::int32_t moves;
+    const char* where;
+};
+
+// The distance phase, on the M groups in `sets`, from `a` to `b`; what it
+// computed is kept for last_answered(). (Inlined, as a run of its own
+// would cost the DOS program's segment more.)
+[[gnu::always_inline]] inline Answer distances(int m, std::int32_t a, std::int32_t b) {
+    sets[m] = {};
+    add(sets[m], a);
+    sets[m + 1] = {};
+    add(sets[m + 1], b);
+    const int nodes = m + 2;
+    build(nodes, a, b);
+    kernels->shortest_paths(dist, nodes);
+
+    answered_groups = m;
+    answered_start = a;
+    answered_end = b;
+    const std::int32_t d = dist[m][m + 1];
+    if (d >= INF) {
+        return {-1, where::none_found};
+    }
+    if (a == b) {
+        return {0, where::same};
+    }
+    return {d - 2, where::moves};
+}
+
 } // namespace
 
 // ---- The program
@@ -394,31 +422,10 @@ int run(const Console& c, const Kernels& k) {
     if (pending != 0) {
         return halt(where::ends);
     }
-    sets[m] = {};
-    add(sets[m], a);
-    sets[m + 1] = {};
-    add(sets[m + 1], b);
-
-    const int nodes = m + 2;
-    build(nodes, a, b);
-    kernels->shortest_paths(dist, nodes);
-
-    answered_groups = m;
-    answered_start = a;
-    answered_end = b;
-    std::int32_t d = dist[m][m + 1];
-    const char* location = where::moves;
-    if (d >= INF) {
-        write_line(-1);
-        location = where::none_found;
-    } else if (a == b) {
-        write_line(0);
-        location = where::same;
-    } else {
-        write_line(d - 2);
-    }
+    const Answer answer = distances(m, a, b);
+    write_line(answer.moves);
     if (pending != 0) {
-        return halt(location);
+        return halt(answer.where);
     }
     flush();
     if (pending != 0) {
@@ -429,6 +436,14 @@ int run(const Console& c, const Kernels& k) {
 
 int run(const Console& c) {
     return run(c, kernel_tables().back());
+}
+
+std::int32_t answer(const Instance& instance) {
+    kernels = &kernel_tables().back();
+    for (int g = 0; g < instance.groups; ++g) {
+        std::memcpy(sets[g].data(), instance.sets[g], sizeof sets[g]);
+    }
+    return distances(instance.groups, instance.start, instance.end).moves;
 }
 
 void plain_shortest_paths(Distances& d, int nodes) {

@@ -1,19 +1,9 @@
-// A build without --check and --explain: the DOS program, which keeps to
-// one data segment and a small program. Both are refused as options that
-// the build does not know.
-#include "setter.h"
-#include "text.h"
+// A build without the problem setters' options: the DOS program, which
+// keeps to one data segment and a small program. Each is refused as an
+// option that the build does not have.
+#include "command.h"
 
 namespace grpdist {
-
-namespace {
-
-int refuse(const Console& console, const char* option) {
-    Text(console, standard_error) << "grpdist: " << option << ": not in this build of grpdist\n";
-    return 2;
-}
-
-} // namespace
 
 const char* setter_synopsis() {
     return "";
@@ -23,12 +13,12 @@ const char* setter_options() {
     return "";
 }
 
-int check(const Console& console, const char* /*name*/) {
-    return refuse(console, "--check");
-}
-
-int explain(const Console& console) {
-    return refuse(console, "--explain");
+int looks(const Command& c, int /*count*/, const char* const* /*words*/) {
+    const char* option = c.kind == Command::Kind::check      ? "--check"
+                         : c.kind == Command::Kind::overview ? "--overview"
+                                                             : "--explain";
+    complain(option, "not in this build of grpdist");
+    return 2;
 }
 
 } // namespace grpdist

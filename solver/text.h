@@ -31,7 +31,7 @@ class Text {
   private:
     void put(const char* data, std::size_t size);
 
-    const Console& console_;
+    Console console_;
     int stream_;
     char buffer_[256]{};
     std::size_t size_ = 0;

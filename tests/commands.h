@@ -62,6 +62,7 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         const std::string absent = ": not in this build of grpdist\n";
         rows.push_back({{"--check", chain_file}, 2, "", "grpdist: --check" + absent, false});
         rows.push_back({{"--explain"}, 2, "", "grpdist: --explain" + absent, false});
+        rows.push_back({{"--overview", chain_file}, 2, "", "grpdist: --overview" + absent, false});
         return rows;
     }
     const std::vector<Row> more = {
@@ -87,10 +88,36 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         {{"--check", "--explain", chain_file},
          2,
          "",
-         "grpdist: --explain: one of --check and --explain only" + refused,
+         "grpdist: --explain: one of --check, --overview and --explain only" + refused,
          false},
         {{"--check", "missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
         {{"--check", folder}, folder_code, "", "grpdist: sub: ...", false},
+        // Several FILEs: each reported by its name, and status 1 when any
+        // is not clean.
+        {{"--check", chain_file, "--", dash_file}, 0, "", "", false},
+        {{"--check", chain_file, bad_file, "-"},
+         1,
+         "",
+         "bad.txt:1:3: malformed number \"x\", refused with error 106\n",
+         true},
+        {{"--check", "missing.txt", chain_file}, 1, "", "grpdist: missing.txt: ...", false},
+        {{"--overview", chain_file},
+         0,
+         "chain.txt: groups=3 values=6 answer=2 through-every-group\n\nno-groups: none\n...",
+         "",
+         false},
+        {{"--overview", bad_file, "-"},
+         1,
+         "bad.txt: groups=0 values=0 error=106 slips=1\n"
+         "standard input: groups=0 values=0 answer=-1 no-groups start-unheld end-unheld\n...",
+         "",
+         true},
+        {{"--overview", "-", "-"}, 2, "", "grpdist: -: standard input once only" + refused, false},
+        {{"--explain", chain_file, bad_file},
+         2,
+         "",
+         "grpdist: bad.txt: one FILE only" + refused,
+         false},
     };
     rows.insert(rows.end(), more.begin(), more.end());
     return rows;

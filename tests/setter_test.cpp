@@ -341,3 +341,163 @@ TEST(Setter, SharedCases) {
 }
 
 } // namespace
+
+namespace {
+
+// A suite of files, each a name and its bytes (none for a file that is not
+// there), and what --overview of them all must say.
+struct Suite {
+    std::vector<std::pair<std::string, std::optional<std::string>>> files;
+    std::string out;
+    std::string err; // as commands::matches takes it
+    int status;
+};
+
+std::string chain_of(int groups) {
+    std::string text = "5 " + std::to_string(groups);
+    for (int g = 1; g <= groups; ++g) {
+        text += " 2 " + std::to_string(g) + " " + std::to_string(g + 1);
+    }
+    return text + " 1 " + std::to_string(groups + 1) + "\n";
+}
+
+std::string one_full_group() {
+    std::string text = "5 1 256";
+    for (int e = 0; e < 256; ++e) {
+        text += " " + std::to_string(e);
+    }
+    return text + " 3 7\n";
+}
+
+const std::vector<Suite> suites = {
+    // Features of several kinds, none at all, a slip, a run-time error and a
+    // file that is not there.
+    {{{"none.in", "5 4 2 1 2 2 2 3 2 3 4 2 10 11 1 4"},
+      {"zero.in", "5 0 4 4"},
+      {"one.in", "5 1 2 0 255 0 255"},
+      {"slip.in", "5 1 1 300 44 44"},
+      {"bad.in", "5 x"},
+      {"missing.in", std::nullopt},
+      {"tie.in", "5 4 2 1 5 2 1 6 2 5 9 2 6 9 1 9"}},
+     "none.in: groups=4 values=8 answer=2\n"
+     "zero.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld\n"
+     "one.in: groups=1 values=2 answer=0 one-group element-0 element-255 same-group\n"
+     "slip.in: groups=1 values=1 slips=1\n"
+     "bad.in: groups=0 values=0 error=106 slips=1\n"
+     "tie.in: groups=4 values=8 answer=1 answer-1 tied-routes\n"
+     "\n"
+     "no-groups: 1 file (first zero.in)\n"
+     "one-group: 1 file (first one.in)\n"
+     "100-groups: none\n"
+     "empty-group: none\n"
+     "full-group: none\n"
+     "repeated-element: none\n"
+     "element-0: 1 file (first one.in)\n"
+     "element-255: 1 file (first one.in)\n"
+     "start-is-end: 1 file (first zero.in)\n"
+     "start-unheld: 1 file (first zero.in)\n"
+     "end-unheld: 1 file (first zero.in)\n"
+     "no-route: none\n"
+     "same-group: 1 file (first one.in)\n"
+     "answer-1: 1 file (first tie.in)\n"
+     "through-every-group: none\n"
+     "tied-routes: 1 file (first tie.in)\n",
+     "grpdist: missing.in: ...",
+     1},
+    // The other features, each where it holds; too many groups.
+    {{{"hundred.in", chain_of(100)},
+      {"empty.in", "5 2 0 2 1 2 1 2"},
+      {"repeat.in", "5 2 3 1 1 2 2 2 3 1 3"},
+      {"noroute.in", "5 2 1 1 1 2 1 2"},
+      {"unheld.in", "5 1 1 3 5 3"},
+      {"full.in", one_full_group()},
+      {"many.in", "5 101 1 1"}},
+     "hundred.in: groups=100 values=200 answer=99 100-groups through-every-group\n"
+     "empty.in: groups=2 values=2 answer=0 empty-group same-group\n"
+     "repeat.in: groups=2 values=5 answer=1 repeated-element answer-1 through-every-group\n"
+     "noroute.in: groups=2 values=2 answer=-1 no-route\n"
+     "unheld.in: groups=1 values=1 answer=-1 one-group start-unheld\n"
+     "full.in: groups=1 values=256 answer=0 one-group full-group element-0 element-255 "
+     "same-group\n"
+     "many.in: groups=101 values=0 error=201 slips=1\n"
+     "\n"
+     "no-groups: none\n"
+     "one-group: 2 files (first unheld.in)\n"
+     "100-groups: 1 file (first hundred.in)\n"
+     "empty-group: 1 file (first empty.in)\n"
+     "full-group: 1 file (first full.in)\n"
+     "repeated-element: 1 file (first repeat.in)\n"
+     "element-0: 1 file (first full.in)\n"
+     "element-255: 1 file (first full.in)\n"
+     "start-is-end: none\n"
+     "start-unheld: 1 file (first unheld.in)\n"
+     "end-unheld: none\n"
+     "no-route: 1 file (first noroute.in)\n"
+     "same-group: 2 files (first empty.in)\n"
+     "answer-1: 1 file (first repeat.in)\n"
+     "through-every-group: 2 files (first hundred.in)\n"
+     "tied-routes: none\n",
+     "",
+     1},
+};
+
+} // namespace
+
+TEST(Overview, TellsWhatASuiteReaches) {
+    for (const Suite& suite : suites) {
+        const auto dir = testing_support::fresh_folder();
+        std::vector<std::string> args = {"--overview"};
+        for (const auto& [name, bytes] : suite.files) {
+            if (bytes) {
+                std::ofstream(dir / name, std::ios::binary) << *bytes;
+            }
+            args.push_back(name);
+        }
+        const auto outcome = testing_support::run(GRPDIST, args, "", dir);
+        const std::string what = suite.files.front().first + "...";
+        EXPECT_EQ(outcome.out, local(suite.out)) << what;
+        EXPECT_TRUE(commands::matches(outcome.err, suite.err, testing_support::line_end))
+            << what << ": " << outcome.err;
+        EXPECT_EQ(outcome.status, suite.status) << what;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+namespace {
+
+// The value of `name` in a line of --overview, or "".
+std::string field(const std::string& line, const std::string& name) {
+    const auto at = line.find(" " + name + "=");
+    if (at == std::string::npos) {
+        return "";
+    }
+    const auto from = at + name.size() + 2;
+    return line.substr(from, line.find_first_of(" \r\n", from) - from);
+}
+
+} // namespace
+
+// Over the shared cases, each line of --overview tells what a plain run
+// does: its answer, or its error, and slips exactly where the case is not
+// clean.
+TEST(Overview, AnswersAsAPlainRunOverTheSharedCases) {
+    const auto dir = testing_support::fresh_folder();
+    cases::play_all(GRPDIST_CASES, "the overview's runner", [&dir](const cases::Case& c) {
+        if (c.fault.kind != cases::FaultKind::none) {
+            return cases::Played::elsewhere;
+        }
+        const auto outcome = testing_support::run(GRPDIST, {"--overview"}, c.input, dir);
+        const std::string line = outcome.out.substr(0, outcome.out.find('\n') + 1);
+        const std::string what = "line " + std::to_string(c.line) + ": " + line;
+        if (c.clean) {
+            EXPECT_EQ(field(line, "answer"), c.output.substr(0, c.output.size() - 2)) << what;
+            EXPECT_EQ(field(line, "slips"), "") << what;
+        } else {
+            EXPECT_NE(field(line, "slips"), "") << what;
+        }
+        EXPECT_EQ(field(line, "error"), c.status == 0 ? "" : std::to_string(c.status)) << what;
+        EXPECT_EQ(outcome.status, c.clean ? 0 : 1) << what;
+        return cases::Played::yes;
+    });
+    std::filesystem::remove_all(dir);
+}
