@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "which") == 0) {
         // The program takes the last table, the fastest this CPU can run.
-        std::printf("%s\n", grpdist::kernel_tables().back().name);
+        std::printf("%s\n", grpdist::fastest_kernels().name);
         return 0;
     }
     if (argc == 2) {

@@ -1,11 +1,26 @@
 # A test of a package of both programs: makes it with cpack in the build
 # tree, then checks it. A zip must hold exactly FILES, its paths; with
 # OBJDUMP, the programs among them must carry no debugging sections. The
-# Debian package must pass lintian, with none of its hardening tags or the
-# tag of a section that Debian strips, and install a grpdist that answers.
+# Debian package must be signed by whoever cpack is told makes it, pass
+# lintian, with none of its hardening tags or the tag of a section that
+# Debian strips, and install a grpdist that answers; a plain install must
+# leave out what only the Debian package holds.
 # cmake -DCPACK=... -DBUILD=... -DKIND=deb|zip [-DFILES=a;b] [-DOBJDUMP=...]
-#       [-DLINTIAN=...] -P check-package.cmake
+#       [-DLINTIAN=...] [-DGIVEN=maintainer] -P check-package.cmake
 file(REMOVE_RECURSE ${BUILD}/package)
+if(KIND STREQUAL "deb")
+  # The maker is told to cpack alone, as a packager tells it: here the
+  # builder's login at this host, which lintian rightly takes for no mail
+  # host; those tags alone are let through below.
+  execute_process(COMMAND id -un OUTPUT_VARIABLE login OUTPUT_STRIP_TRAILING_WHITESPACE)
+  cmake_host_system_information(RESULT host QUERY FQDN)
+  set(ENV{DEBFULLNAME} "${login}")
+  set(ENV{DEBEMAIL} "${login}@${host}")
+  set(maker "${login} <${login}@${host}>")
+  if(GIVEN)
+    set(maker "${GIVEN}") # the build's own PACKAGE_MAINTAINER
+  endif()
+endif()
 execute_process(COMMAND ${CPACK} WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE failed
                 OUTPUT_VARIABLE log ERROR_VARIABLE log)
 file(GLOB made ${BUILD}/package/*.${KIND})
@@ -42,7 +57,14 @@ if(KIND STREQUAL "zip")
   return()
 endif()
 
-execute_process(COMMAND ${LINTIAN} --display-info --fail-on error,warning ${made}
+execute_process(COMMAND dpkg-deb -f ${made} Maintainer OUTPUT_VARIABLE signed
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT signed STREQUAL maker)
+  message(FATAL_ERROR "${made} names ${signed} as its maintainer, not ${maker}")
+endif()
+set(mail_tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
+execute_process(COMMAND ${LINTIAN} --display-info --fail-on error,warning
+                        --suppress-tags ${mail_tags} ${made}
                 RESULT_VARIABLE failed OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(failed OR log MATCHES ": (hardening-[a-z-]+|binary-has-unneeded-section) ")
   message(FATAL_ERROR "lintian finds fault with ${made}:\n${log}")
@@ -57,4 +79,11 @@ file(READ ${BUILD}/package/answer answer HEX)
 if(failed OR NOT status EQUAL 0 OR NOT answer STREQUAL "300d0a")
   message(FATAL_ERROR "the packaged grpdist ends with ${status} and answers ${answer} (hex)")
 endif()
-message("${made} passes lintian, and its grpdist answers")
+set(installed ${BUILD}/package/installed)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${installed}
+                OUTPUT_QUIET RESULT_VARIABLE failed)
+file(GLOB_RECURSE debian_only ${installed}/*lintian* ${installed}/*changelog*)
+if(failed OR debian_only)
+  message(FATAL_ERROR "a plain install fails (${failed}) or holds ${debian_only}")
+endif()
+message("${made} is signed by ${maker}, passes lintian, and its grpdist answers")

@@ -4,9 +4,13 @@
 # immediate binding at start. The programs' libraries and the programs
 # themselves link `hardening`; the tests are built as they are.
 add_library(hardening INTERFACE)
+# A level of fortifying that the packager's flags name is theirs, and
+# stands.
 if(PLATFORM STREQUAL "posix" AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
-  target_compile_options(hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
-                                             $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+    target_compile_options(hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
+                                               $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  endif()
   target_link_options(hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
 

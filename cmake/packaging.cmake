@@ -1,18 +1,13 @@
 # A Debian package of both programs and their manual pages: cpack -G DEB.
 include(${CMAKE_CURRENT_LIST_DIR}/package-common.cmake)
 set(CPACK_PACKAGE_VENDOR "grpdist-testgen developers")
-# Who answers for the package is whoever builds it: the project has no
-# address of its own to give. Debian's tools take the builder from
-# DEBFULLNAME and DEBEMAIL; without them the field names an address under
-# .invalid, the domain kept for addresses that reach no one.
-if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
-  set(builder "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-else()
-  set(builder "grpdist-testgen local build <nobody@build.invalid>")
-endif()
-set(PACKAGE_MAINTAINER "${builder}" CACHE STRING
-    "The Debian package's maintainer, \"Name <address>\"")
-set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
+# Who answers for the package is whoever makes it: the project has no
+# address of its own to give. It is settled when cpack runs, by
+# debian-package.cmake, from PACKAGE_MAINTAINER where that is given.
+set(PACKAGE_MAINTAINER "" CACHE STRING
+    "The Debian package's maintainer, \"Name <address>\"; empty for whoever runs cpack")
+set(CPACK_PACKAGE_MAINTAINER_GIVEN "${PACKAGE_MAINTAINER}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/debian-package.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "digit-deletion test suites and a group-distance solver")
 set(CPACK_PACKAGE_DESCRIPTION
     "testgen writes a suite of 50 test files for a digit-deletion task, each
@@ -29,15 +24,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
-# Debian wants a copyright file and a changelog beside every package.
+# Debian wants a copyright file and a changelog beside every package; the
+# changelog is signed by the maintainer, and so written when cpack runs.
+# It and lintian's overrides are the Debian package's alone: a plain
+# install leaves them out.
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
-set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${changelog}
-  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${changelog}
-  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
-  VERBATIM)
-add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION ${doc})
+set(CPACK_DEBIAN_CHANGELOG_TEMPLATE ${PROJECT_SOURCE_DIR}/debian/changelog.in)
+set(CPACK_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${doc}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 # Where lintian cannot see the hardening, the package says why. clang
 # fortifies none of the C library's calls that take a variable number of
 # arguments (glibc's checked forms need GCC's __va_arg_pack), which are
@@ -51,7 +47,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/debian/lintian-overrides)
 file(WRITE ${CMAKE_BINARY_DIR}/lintian-overrides "${overrides}")
 install(FILES ${CMAKE_BINARY_DIR}/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
-install(FILES ${changelog} DESTINATION ${doc})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 
 include(CPack)

@@ -75,8 +75,14 @@ void report(const char* text) {
 }
 
 const char* write_file(const std::string& name, const std::string& bytes) {
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Opened by its wide name, as every name is; a buffer of its own keeps
+    // the writing free of allocations.
+    wchar_t wide[MAX_PATH];
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.c_str(), -1, wide, MAX_PATH) == 0) {
+        return reason_for(GetLastError());
+    }
+    HANDLE file =
+        CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return reason_for(GetLastError());
     }

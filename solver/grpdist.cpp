@@ -7,7 +7,6 @@
 
 #include "kernels.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -107,7 +106,7 @@ namespace {
 // has room beyond it for a scan, which may read past the data.
 constexpr std::size_t buffer_size = format::piece;
 struct Stream {
-    std::array<unsigned char, buffer_size + scan_reach> buffer;
+    unsigned char buffer[buffer_size + scan_reach];
     std::size_t start;
     std::size_t end;
     bool ended;
@@ -123,7 +122,7 @@ bool fill() {
     if (in.ended || pending != 0) {
         return false;
     }
-    long got = console->read(console->context, in.buffer.data(), buffer_size);
+    long got = console->read(console->context, in.buffer, buffer_size);
     if (got <= 0) {
         in.ended = true;
         pending = static_cast<std::int32_t>(-got);
@@ -146,10 +145,10 @@ struct Source {
     const unsigned char* at;
     const unsigned char* end;
     bool refill() {
-        in.start = static_cast<std::size_t>(at - in.buffer.data());
+        in.start = static_cast<std::size_t>(at - in.buffer);
         const bool filled = fill();
-        at = in.buffer.data() + in.start;
-        end = in.buffer.data() + in.end;
+        at = in.buffer + in.start;
+        end = in.buffer + in.end;
         return filled;
     }
     void skipped(unsigned char /*separator*/) {}
@@ -162,10 +161,10 @@ std::int32_t read_number() {
     if (pending != 0) {
         return 0;
     }
-    Source source{in.buffer.data() + in.start, in.buffer.data() + in.end};
+    Source source{in.buffer + in.start, in.buffer + in.end};
     format::Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
     const bool got = format::next_token(source, token);
-    in.start = static_cast<std::size_t>(source.at - in.buffer.data());
+    in.start = static_cast<std::size_t>(source.at - in.buffer);
     if (!got || pending != 0) {
         return 0;
     }
@@ -186,7 +185,9 @@ std::int32_t answered_end = 0;
 
 // A set of elements 0 to 255: element e is bit e mod 64 of word e div 64,
 // so that an overlap test takes four operations.
-using ElementSet = std::array<std::uint64_t, 4>;
+struct ElementSet {
+    std::uint64_t words[4];
+};
 
 // Node g of the overlap graph is sets[g - 1]: nodes 1 to M are the groups,
 // M + 1 the start value and M + 2 the end value.
@@ -198,7 +199,7 @@ unsigned char seen[256];
 void add(ElementSet& set, std::int32_t value) {
     // The low 8 bits, so -1 is 255.
     const std::uint32_t e = static_cast<std::uint32_t>(value) & 255U;
-    set[e / 64U] |= std::uint64_t{1} << (e % 64U);
+    set.words[e / 64U] |= std::uint64_t{1} << (e % 64U);
 }
 
 // Adds the elements that a scan marked to `set`, and clears the marks. Eight
@@ -212,7 +213,7 @@ void add_marks(ElementSet& set) {
         if constexpr (std::endian::native == std::endian::big) {
             eight = __builtin_bswap64(eight);
         }
-        set[e / 64] |= ((eight * 0x2040810204081U) >> 49U & 0xFFU) << (e % 64);
+        set.words[e / 64] |= ((eight * 0x2040810204081U) >> 49U & 0xFFU) << (e % 64);
     }
     std::memset(seen, 0, sizeof seen);
 }
@@ -226,7 +227,7 @@ bool read_group(ElementSet& set, std::int32_t k) {
     const bool scanning = kernels->scan != nullptr && k > 4;
     for (std::int32_t i = 0; i < k; ++i) {
         if (scanning) {
-            i += kernels->scan(in.buffer.data(), in.start, in.end, seen, k - i);
+            i += kernels->scan(in.buffer, in.start, in.end, seen, k - i);
             if (i == k) {
                 break;
             }
@@ -254,7 +255,9 @@ bool read_group(ElementSet& set, std::int32_t k) {
 alignas(64) Distances dist;
 
 bool overlap(const ElementSet& x, const ElementSet& y) {
-    return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
+    const std::uint64_t* a = x.words;
+    const std::uint64_t* b = y.words;
+    return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) != 0;
 }
 
 // Joins every two nodes whose sets share an element. The two ends hold one
@@ -287,7 +290,7 @@ static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(se
 void flush() {
     if (pending == 0 && out.end > 0) {
         pending = static_cast<std::int32_t>(
-            write_all(*console, standard_output, out.buffer.data(), out.end));
+            write_all(*console, standard_output, out.buffer, out.end));
     }
     out.end = 0;
 }
@@ -298,7 +301,7 @@ void flush() {
 unsigned char* decimal(unsigned char* to, std::int32_t value, int width = 1) {
     std::uint32_t magnitude =
         value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    std::array<unsigned char, 10> digits{};
+    unsigned char digits[10] = {};
     int count = 0;
     do {
         digits[static_cast<std::size_t>(count++)] =
@@ -323,7 +326,7 @@ unsigned char* text(unsigned char* to, const char* from) {
 
 void write_line(std::int32_t answer) {
     // The line, at most 13 bytes, always fits the empty buffer.
-    unsigned char* first = out.buffer.data() + out.end;
+    unsigned char* first = out.buffer + out.end;
     unsigned char* last = decimal(first, answer);
     *last++ = '\r';
     *last++ = '\n';
@@ -338,15 +341,14 @@ void write_line(std::int32_t answer) {
 // buffer here: the only errors after the answer are failures to write it.
 int halt(const char* location) {
     std::int32_t code = pending;
-    std::array<unsigned char, 40> line{};
-    unsigned char* end = text(line.data(), "Runtime error ");
+    unsigned char line[40] = {};
+    unsigned char* end = text(line, "Runtime error ");
     end = decimal(end, code, 3);
     end = text(end, " at ");
     end = text(end, location);
     end = text(end, ".\r\n");
     // Where this write fails too, nothing is left to report it on.
-    (void)write_all(*console, standard_output, line.data(),
-                    static_cast<std::size_t>(end - line.data()));
+    (void)write_all(*console, standard_output, line, static_cast<std::size_t>(end - line));
     return code;
 }
 
@@ -435,13 +437,13 @@ int run(const Console& c, const Kernels& k) {
 }
 
 int run(const Console& c) {
-    return run(c, kernel_tables().back());
+    return run(c, fastest_kernels());
 }
 
 std::int32_t answer(const Instance& instance) {
-    kernels = &kernel_tables().back();
+    kernels = &fastest_kernels();
     for (int g = 0; g < instance.groups; ++g) {
-        std::memcpy(sets[g].data(), instance.sets[g], sizeof sets[g]);
+        std::memcpy(sets[g].words, instance.sets[g], sizeof sets[g].words);
     }
     return distances(instance.groups, instance.start, instance.end).moves;
 }
@@ -474,7 +476,7 @@ Answered last_answered() {
     a.end = answered_end;
     a.holds = [](int node, int element) {
         const auto e = static_cast<std::uint32_t>(element);
-        return (sets[node - 1][e / 64U] >> (e % 64U) & 1U) != 0;
+        return (sets[node - 1].words[e / 64U] >> (e % 64U) & 1U) != 0;
     };
     a.distance = [](int from, int to) {
         const std::uint8_t d = dist[from - 1][to - 1];

@@ -6,4 +6,8 @@ std::span<const Kernels> kernel_tables() {
     return {&plain_kernels, 1};
 }
 
+const Kernels& fastest_kernels() {
+    return plain_kernels;
+}
+
 } // namespace grpdist

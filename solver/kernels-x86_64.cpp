@@ -4,8 +4,6 @@
 #include "kernels.h"
 #include "scan-64-bytes.h"
 
-#include <array>
-
 #include <emmintrin.h>
 
 namespace grpdist {
@@ -50,7 +48,7 @@ struct Sse2 {
     }
 };
 
-constexpr std::array<Kernels, 3> tables = {
+constexpr Kernels tables[] = {
     plain_kernels,
     Kernels{"sse2", scan_with_sse2, plain_shortest_paths},
     Kernels{"avx2", scan_with_avx2, shortest_paths_with_avx2},
@@ -64,7 +62,11 @@ std::int32_t scan_with_sse2(const unsigned char* data, std::size_t& at, std::siz
 }
 
 std::span<const Kernels> kernel_tables() {
-    return {tables.data(), cpu_has_avx2() ? tables.size() : tables.size() - 1};
+    return {tables, cpu_has_avx2() ? 3U : 2U};
+}
+
+const Kernels& fastest_kernels() {
+    return cpu_has_avx2() ? tables[2] : tables[1];
 }
 
 } // namespace grpdist

@@ -92,8 +92,9 @@ void plain_shortest_paths(Distances& dist, int nodes);
 inline constexpr Kernels plain_kernels{"plain", nullptr, plain_shortest_paths};
 
 // Every table that this build has and this CPU can run, the plain one
-// first and the fastest last.
+// first and the fastest last; and that last one, which a run takes.
 std::span<const Kernels> kernel_tables();
+const Kernels& fastest_kernels();
 
 // The x86-64 forms: the SSE2 scan (kernels-x86_64.cpp), and the AVX2 scan
 // and pass (kernels-avx2.cpp), only for CPUs with AVX2, BMI, BMI2 and

@@ -175,7 +175,7 @@ TEST(GrpdistStreams, SharedCasesThroughAPipe) {
         Pipe in;
         Pipe out;
         pid_t pid = start({in.read, out.write});
-        (void)write(in.write, c.input.data(), c.input.size());
+        (void)testing_support::write_all(in.write, c.input);
         close(in.write);
         EXPECT_EQ(cases::shown(drain(out.read)), cases::shown(c.output)) << "line " << c.line;
         EXPECT_EQ(status_of(pid), c.status) << "line " << c.line;
@@ -248,7 +248,7 @@ TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
         ASSERT_EQ(write(in.write, "5 0 4", 5), 5);
         ASSERT_TRUE(wait_until_taken(in.read));
         kill(pid, SIGINT);
-        (void)write(in.write, " 4", 2);
+        (void)testing_support::write_all(in.write, " 4");
         close(in.write);
         close(in.read);
         EXPECT_EQ(drain(out.read), c.output) << "ignored " << c.ignored;

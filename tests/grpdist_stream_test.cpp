@@ -184,8 +184,7 @@ TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
         const pid_t pid = start(channel.read, out[1]);
         close(out[1]);
         for (std::size_t at = 0; at < text.size(); at += 100) {
-            (void)write(channel.write, text.data() + at,
-                        std::min<std::size_t>(100, text.size() - at));
+            (void)testing_support::write_all(channel.write, text.substr(at, 100));
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
         close(channel.write);

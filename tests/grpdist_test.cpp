@@ -44,7 +44,12 @@ TEST(Grpdist, CommandLines) {
     std::filesystem::create_directory(dir / commands::folder);
     // Windows cannot open a folder as a file: ERROR_ACCESS_DENIED.
     const int folder_code = testing_support::windows ? 5 : EISDIR;
-    for (const commands::Row& row : commands::grpdist(true, folder_code)) {
+    auto rows = commands::grpdist(true, folder_code);
+    if (testing_support::windows) {
+        // How Windows programs are asked for help.
+        rows.push_back({{"/?"}, 0, "Usage: grpdist [FILE]\n...", "", false});
+    }
+    for (const commands::Row& row : rows) {
         std::string what = "grpdist";
         for (const auto& a : row.args) {
             what += " " + a;
@@ -140,5 +145,27 @@ TEST(Grpdist, MessagesAreWrittenWholeHoweverLong) {
               name + ":1:7: member 300 of group 1 is outside 0 to 255, taken as element 44" + end +
                   name + ":1:17: text after the end value, which is never read" + end);
     EXPECT_EQ(checked.status, 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Grpdist, FilesOfAnyName) {
+    // Names in Cyrillic and in Chinese, as their users name files: each
+    // opened by its name, and named as given in --check's reports.
+    const auto dir = testing_support::fresh_folder();
+    for (const char* name : {"\u0444\u0430\u0439\u043b.txt", "\u6587\u4ef6.in"}) {
+        const std::filesystem::path path =
+            dir / std::filesystem::path(reinterpret_cast<const char8_t*>(name));
+        std::ofstream(path, std::ios::binary) << "5 1 1 300 44 44";
+        const auto answered = testing_support::run(GRPDIST, {name}, "", dir);
+        EXPECT_EQ(answered.out, "0\r\n") << name;
+        EXPECT_EQ(answered.status, 0) << name;
+        const auto checked = testing_support::run(GRPDIST, {"--check", name}, "", dir);
+        EXPECT_EQ(checked.err, std::string(name) +
+                                   ":1:7: member 300 of group 1 is outside 0 to 255, taken as "
+                                   "element 44" +
+                                   testing_support::line_end)
+            << name;
+        EXPECT_EQ(checked.status, 1) << name;
+    }
     std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include <windows.h>
 
@@ -86,16 +87,23 @@ Process start(const Child& child) {
     for (const auto& a : child.args) {
         line += " " + quoted(a);
     }
-    STARTUPINFOA start{};
+    // The words are UTF-8, as the programs take them: the command line goes
+    // to the child in UTF-16.
+    std::wstring wide_line(line.size() + 1, L'\0');
+    wide_line.resize(static_cast<std::size_t>(MultiByteToWideChar(
+        CP_UTF8, 0, line.c_str(), -1, wide_line.data(), static_cast<int>(wide_line.size()))));
+    STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = child.in != nullptr ? child.in : GetStdHandle(STD_INPUT_HANDLE);
     start.hStdOutput = child.out != nullptr ? child.out : GetStdHandle(STD_OUTPUT_HANDLE);
     start.hStdError = child.err != nullptr ? child.err : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started{};
-    std::string folder = child.dir.string();
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, environment_block.data(),
-                        folder.empty() ? nullptr : folder.c_str(), &start, &started)) {
+    const std::wstring folder = child.dir.wstring();
+    if (wide_line.empty() ||
+        !CreateProcessW(nullptr, wide_line.data(), nullptr, nullptr, TRUE, 0,
+                        environment_block.data(), folder.empty() ? nullptr : folder.c_str(), &start,
+                        &started)) {
         throw std::runtime_error("cannot start " + child.program);
     }
     CloseHandle(started.hThread);

@@ -156,8 +156,12 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
 }
 
 TEST(Testgen, CommandLines) {
-    // --help and --version touch no file; every other argument is ignored.
-    for (const commands::TestgenRow& row : commands::testgen()) {
+    // --help and --version touch no file; every other argument is ignored,
+    // but for "/?" on Windows, which asks for help there.
+    auto rows = commands::testgen();
+    rows.push_back(
+        {{"/?"}, testing_support::windows ? "Usage: testgen\n..." : "", !testing_support::windows});
+    for (const commands::TestgenRow& row : rows) {
         std::string what = "testgen";
         for (const auto& a : row.args) {
             what += " " + a;

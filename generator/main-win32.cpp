@@ -1,0 +1,36 @@
+// testgen's main on Windows, which gives a program its command line as
+// UTF-16: each word is handed on in UTF-8, and "/?" asks for help, as
+// Windows programs take it.
+#include "generator_varniv.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+int main() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return 1;
+    }
+    // A command line holds at most 32767 UTF-16 units, each of them at most
+    // three bytes of UTF-8 and, as a word, a null more.
+    static char text[4 * 32768];
+    static const char* words[32768];
+    int used = 0;
+    for (int i = 0; i < count && i < 32768; ++i) {
+        const int room = static_cast<int>(sizeof text) - used;
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text + used, room, nullptr, nullptr);
+        words[i] = text + used;
+        if (size == 0) {
+            text[used] = '\0';
+        }
+        used += size > 0 ? size : 1;
+        if (words[i][0] == '/' && words[i][1] == '?' && words[i][2] == '\0') {
+            words[i] = "--help";
+        }
+    }
+    LocalFree(wide);
+    return testgen::command(count, words);
+}
