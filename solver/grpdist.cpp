@@ -289,8 +289,8 @@ static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(se
 // Writes out what the output buffer holds.
 void flush() {
     if (pending == 0 && out.end > 0) {
-        pending = static_cast<std::int32_t>(
-            write_all(*console, standard_output, out.buffer, out.end));
+        pending =
+            static_cast<std::int32_t>(write_all(*console, standard_output, out.buffer, out.end));
     }
     out.end = 0;
 }
