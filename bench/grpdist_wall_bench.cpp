@@ -1,6 +1,7 @@
-// The wall time of whole grpdist processes on eight inputs, made at start:
+// The wall time of whole grpdist processes on nine inputs, made at start:
 // the four small ones of bench/grpdist-instructions (empty, a chain of 100
-// groups, every 7th group full, every group full), two of 100 groups as
+// groups, every 7th group full, every group full), the sample instance of
+// solver/sample.txt, two of 100 groups as
 // setters write them (a typical one of 23 KB, and a judge's largest, 590
 // KB) and two large ones of one group (11.7 MB and 101 MB). Standard input
 // is redirected from the file, and also fed through a pipe by cat. Each is
@@ -15,7 +16,9 @@
 // Usage: grpdist_wall_bench [benchmark flags] GRPDIST FLOOR PEER [NAME=COMMAND ...]
 // Each NAME=COMMAND (a program and its arguments, split at spaces), say
 // grpdist_plain, which never reads ahead, or an earlier grpdist, is timed
-// and compared too.
+// and compared too. With --benchmark_filter, only the rows it names are
+// timed and shown: the start-up rows of a statically linked grpdist
+// against the floor linked so too, say.
 #include "inputs.h"
 #include "reference.h"
 
@@ -194,10 +197,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path work = pattern;
     std::vector<Input> inputs = {
-        {"empty", work / "empty", false, ""},       {"chain", work / "chain", false, ""},
-        {"sevenths", work / "sevenths", false, ""}, {"full", work / "full", false, ""},
-        {"typical", work / "typical", false, ""},   {"largest", work / "largest", false, ""},
-        {"11.7 MB", work / "large", true, ""},      {"101 MB", work / "huge", true, ""}};
+        {"empty", work / "empty", false, ""},     {"sample", work / "sample", false, ""},
+        {"chain", work / "chain", false, ""},     {"sevenths", work / "sevenths", false, ""},
+        {"full", work / "full", false, ""},       {"typical", work / "typical", false, ""},
+        {"largest", work / "largest", false, ""}, {"11.7 MB", work / "large", true, ""},
+        {"101 MB", work / "huge", true, ""}};
     for (auto& input : inputs) {
         const std::string text = bench::input(input.file.filename().string());
         std::size_t at = 0;
@@ -236,6 +240,10 @@ int main(int argc, char** argv) {
     std::printf("\nmedians, and grpdist's time as a share of each other's\n");
     for (const auto& input : inputs) {
         for (bool piped : {false, true}) {
+            // A row that --benchmark_filter left out has nothing to show.
+            if (times[key(input, piped, programs[0])].empty()) {
+                continue;
+            }
             const double ours = median(times[key(input, piped, programs[0])]);
             std::printf("%-24s grpdist %8.2f ms",
                         (input.name + (piped ? " through a pipe" : " from a file")).c_str(),

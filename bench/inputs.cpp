@@ -1,6 +1,7 @@
 #include "inputs.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace bench {
@@ -81,6 +82,9 @@ std::string input(const std::string& name) {
         text = hundred_groups(20, 100, 256);
     } else if (name == "largest") {
         text = hundred_groups(1000, 1000, 100000);
+    } else if (name == "sample") {
+        std::ifstream sample(SAMPLE, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(sample), {});
     } else if (name != "empty") {
         throw std::invalid_argument("no input " + name);
     }

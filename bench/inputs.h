@@ -1,5 +1,6 @@
 // The inputs that grpdist's benchmarks measure, made the same way on every
-// run: empty, a chain of 100 groups, every 7th group full, every group
+// run: empty, the sample instance of solver/sample.txt, a chain of 100
+// groups, every 7th group full, every group
 // full; 100 groups as setters write them, of values from a fixed sequence
 // (typical: 20 to 100 values a group, 23 KB; largest, as large as judges
 // take: 1,000 values a group, 590 KB); and one group of such values

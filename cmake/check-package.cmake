@@ -1,11 +1,11 @@
 # A test of a package of both programs: makes it with cpack in the build
-# tree, then checks it. A zip must hold exactly FILES, its paths; with
+# tree, then checks it. A zip or tarball must hold exactly FILES, its paths; with
 # OBJDUMP, the programs among them must carry no debugging sections. The
 # Debian package must be signed by whoever cpack is told makes it, pass
 # lintian, with none of its hardening tags or the tag of a section that
 # Debian strips, and install a grpdist that answers; a plain install must
 # leave out what only the Debian package holds.
-# cmake -DCPACK=... -DBUILD=... -DKIND=deb|zip [-DFILES=a;b] [-DOBJDUMP=...]
+# cmake -DCPACK=... -DBUILD=... -DKIND=deb|zip|tar.gz [-DFILES=a;b] [-DOBJDUMP=...]
 #       [-DLINTIAN=...] [-DGIVEN=maintainer] -P check-package.cmake
 file(REMOVE_RECURSE ${BUILD}/package)
 if(KIND STREQUAL "deb")
@@ -28,7 +28,7 @@ if(failed OR NOT made)
   message(FATAL_ERROR "cpack made no .${KIND}:\n${log}")
 endif()
 
-if(KIND STREQUAL "zip")
+if(NOT KIND STREQUAL "deb")
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${made} OUTPUT_VARIABLE listing)
   string(REGEX REPLACE "\n$" "" listing "${listing}")
   string(REPLACE "\n" ";" listing "${listing}")

@@ -119,9 +119,10 @@ long leave() {
     }
     // The offset goes back before the reader says it has, so that a
     // handler that comes in between finds it put back or puts it back
-    // itself.
+    // itself. Where the solver has taken every byte read, as when a file
+    // ends with its instance, it is back already.
     long failed = 0;
-    if (ours(file.offset())) {
+    if (served_to != block_end && ours(file.offset())) {
         failed = file.seek(served_to);
     }
     ahead = false;

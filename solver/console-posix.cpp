@@ -162,8 +162,7 @@ bool read_ahead() {
     if (fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }
-    const std::int64_t at = offset();
-    const bool large = at >= 0 && st.st_size - at > static_cast<off_t>(blocks::block_size);
+    const bool large = st.st_size > static_cast<off_t>(blocks::block_size);
     if (!large) {
         held = sigprocmask(SIG_BLOCK, &ending, &was) == 0;
     }

@@ -44,7 +44,8 @@ static_assert(max_nodes <= row_size);
 constexpr std::uint8_t INF = 255;
 using Distances = std::uint8_t[max_nodes][row_size];
 
-// Runs the shortest-path pass over the first `nodes` nodes of `dist`.
+// Runs the shortest-path pass over the first `nodes` nodes of `dist`,
+// which lies on 64 bytes.
 using ShortestPaths = void (*)(Distances& dist, int nodes);
 
 struct Kernels {
@@ -62,9 +63,11 @@ struct Kernels {
 // each table's file for its own instructions: `Tag` is a type of that
 // file's unnamed namespace, so that no copy built for one CPU can stand in
 // for another.
-template <typename Tag> void floyd_warshall(Distances& dist, int nodes) {
+template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
+    // Every table's matrix lies on 64 bytes, so that whole vectors load.
+    auto* const dist = static_cast<std::uint8_t(*)[row_size]>(__builtin_assume_aligned(matrix, 64));
     for (int w = 0; w < nodes; ++w) {
-        std::uint8_t through[row_size];
+        alignas(64) std::uint8_t through[row_size];
         std::memcpy(through, dist[w], row_size);
         for (int i = 0; i < nodes; ++i) {
             const std::uint8_t to_w = through[i];

@@ -158,7 +158,7 @@ TEST(FailedWrites, EveryPathEndsWithTheStatusOfTheWrite) {
         std::filesystem::remove_all(dir);
     }
     if (unplayed > 0) {
-        GTEST_SKIP() << unplayed << " rows need /dev/full or a preloaded library, which this "
-                     << "system or build has not";
+        GTEST_SKIP() << unplayed << " rows need /dev/full, or a preloaded library, and "
+                     << testing_support::no_preload;
     }
 }

@@ -3,7 +3,8 @@
 // values that lie before where it stops, and on text with nothing unusual
 // in it stop only where the data or the count of values runs out. Whole
 // runs cannot show a value read as the wrong element when the group also
-// holds the right one; this shows every mark.
+// holds the right one; this shows every mark. The shortest-path passes are
+// held against the plain one too.
 #include "draws.h"
 #include "kernels.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -130,4 +132,39 @@ TEST(Scans, TakeExactlyThePlainValuesBeforeWhereTheyStop) {
     // This test is built only where the build has the scans, and every
     // CPU that runs such a build has one of them.
     EXPECT_GT(scans, 0);
+}
+
+TEST(ShortestPaths, EveryTableAsThePlainPass) {
+    // Overlap graphs of every size, from nearly no edges to nearly all, and
+    // chains, whose paths are the longest: every table's pass must leave
+    // the matrix that the plain one leaves, padding and all.
+    testing_support::Draws next(77);
+    static grpdist::Distances start;
+    static grpdist::Distances plain;
+    static grpdist::Distances got;
+    for (int round = 0; round < 600; ++round) {
+        const int nodes = 2 + static_cast<int>(next(grpdist::max_nodes - 1));
+        const std::uint32_t density = 1 + next(100);
+        const bool chain = round % 9 == 0;
+        for (auto& row : start) {
+            for (std::uint8_t& entry : row) {
+                entry = static_cast<std::uint8_t>(next(256));
+            }
+        }
+        for (int i = 0; i < nodes; ++i) {
+            start[i][i] = 0;
+            for (int j = i + 1; j < nodes; ++j) {
+                const bool joined = chain ? j == i + 1 : next(100) < density;
+                start[i][j] = start[j][i] = joined ? 1 : grpdist::INF;
+            }
+        }
+        std::memcpy(plain, start, sizeof start);
+        grpdist::plain_shortest_paths(plain, nodes);
+        for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
+            std::memcpy(got, start, sizeof start);
+            kernels.shortest_paths(got, nodes);
+            ASSERT_EQ(std::memcmp(got, plain, sizeof got), 0)
+                << kernels.name << ", round " << round << ", " << nodes << " nodes";
+        }
+    }
 }

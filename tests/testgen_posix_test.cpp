@@ -210,6 +210,10 @@ TEST(TestgenFaults, MemoryShortFromTheStartIsReported) {
     if (!testing_support::launcher().empty()) {
         GTEST_SKIP() << "the limit would bound the emulator that runs testgen";
     }
+    if (PROGRAMS_STATIC) {
+        GTEST_SKIP() << "linked statically, testgen cannot start under a limit that leaves it "
+                        "no memory: there is no such limit to test";
+    }
     // Under a small enough data limit the system cannot even load testgen;
     // a little more, and testgen runs but finds no memory at all, so that
     // not even an exception could be made; more still, and it runs whole.

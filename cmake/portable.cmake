@@ -1,0 +1,10 @@
+# The portable build's package, for a judging machine: cpack makes
+# grpdist-testgen-VERSION-linux-CPU.tar.gz of both programs, linked
+# statically, their manual pages and the licence.
+include(${CMAKE_CURRENT_LIST_DIR}/package-common.cmake)
+string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
+set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-${processor}")
+set(CPACK_GENERATOR TGZ)
+set(CPACK_STRIP_FILES ON)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+include(CPack)
