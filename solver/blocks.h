@@ -32,10 +32,10 @@ struct File {
 // The size of a block.
 constexpr std::size_t block_size = 65536;
 
-// Reads standard input in blocks through `file` from where its offset
+// Reads standard input in blocks through `calls` from where its offset
 // stands; false, and nothing changed, where the offset cannot be had. The
 // offset is put back when the program exits, if not before.
-bool start(const File& file);
+bool start(const File& calls);
 
 // Serves the solver's read of at most `size` bytes, as the console's read
 // (the context is not used): how many it moved, 0 at the end of the input,

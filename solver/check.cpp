@@ -26,8 +26,8 @@ class Input {
 
     // What the tokenizer reads (grpdist.h): the bytes at hand.
     static constexpr bool eight_at_a_time = format::words_of_eight;
-    const unsigned char* at;
-    const unsigned char* end;
+    const unsigned char* at;  // NOLINT(cppcoreguidelines-non-private-member-variables-in-classes)
+    const unsigned char* end; // NOLINT(cppcoreguidelines-non-private-member-variables-in-classes)
 
     // Reads the next piece: false at the end of the input, where a read
     // failed, or once halted.
@@ -88,7 +88,7 @@ struct Place {
 
 // Which number of the instance is being read, for the messages.
 struct Which {
-    enum Kind { count, groups, size, value, start, end } kind;
+    enum Kind { count, groups, size, value, start, end } kind = count;
     long group = 0;
     long member = 0;
 };

@@ -17,7 +17,9 @@ class Text {
   public:
     Text(const Console& console, int stream) : console_(console), stream_(stream) {}
     Text(const Text&) = delete;
+    Text(Text&&) = delete;
     Text& operator=(const Text&) = delete;
+    Text& operator=(Text&&) = delete;
     ~Text() { flush(); }
 
     Text& operator<<(const char* text);

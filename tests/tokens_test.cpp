@@ -16,7 +16,7 @@ namespace {
 template <bool Eight> struct Pieces {
     static constexpr bool eight_at_a_time = Eight;
     const std::string& text;
-    std::size_t piece;
+    std::size_t piece = 0;
     std::size_t served = 0;
     std::vector<unsigned char> buffer{};
     const unsigned char* at = nullptr;
