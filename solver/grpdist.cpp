@@ -252,7 +252,8 @@ bool read_group(ElementSet& set, std::int32_t k) {
 // ---- The overlap matrix and the shortest paths
 
 // The distances between nodes (kernels.h): node g is row and column g - 1.
-alignas(64) Distances dist;
+Distances matrix;
+std::uint8_t (&dist)[max_nodes][row_size] = matrix.row;
 
 bool overlap(const ElementSet& x, const ElementSet& y) {
     const std::uint64_t* a = x.words;
@@ -368,7 +369,7 @@ struct Answer {
     add(sets[m + 1], b);
     const int nodes = m + 2;
     build(nodes, a, b);
-    kernels->shortest_paths(dist, nodes);
+    kernels->shortest_paths(matrix, nodes);
 
     answered_groups = m;
     answered_start = a;

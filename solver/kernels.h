@@ -37,15 +37,17 @@ using Scan = std::int32_t (*)(const unsigned char* data, std::size_t& at, std::s
 // are finite and, added with saturation, stays INF when one is not: every
 // distance comes out as in wider integers. Each row has 128 entries, of
 // which the first `nodes` are used; the rest are padding, so that the
-// loops run over whole rows, which compilers turn into vector code.
+// loops run over whole rows, which compilers turn into vector code, and the
+// matrix lies on 64 bytes, so that whole vectors load.
 constexpr std::size_t max_nodes = format::most_groups + 2;
 constexpr std::size_t row_size = 128;
 static_assert(max_nodes <= row_size);
 constexpr std::uint8_t INF = 255;
-using Distances = std::uint8_t[max_nodes][row_size];
+struct alignas(64) Distances {
+    std::uint8_t row[max_nodes][row_size];
+};
 
-// Runs the shortest-path pass over the first `nodes` nodes of `dist`,
-// which lies on 64 bytes.
+// Runs the shortest-path pass over the first `nodes` nodes of `dist`.
 using ShortestPaths = void (*)(Distances& dist, int nodes);
 
 struct Kernels {
@@ -64,8 +66,9 @@ struct Kernels {
 // file's unnamed namespace, so that no copy built for one CPU can stand in
 // for another.
 template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
-    // Every table's matrix lies on 64 bytes, so that whole vectors load.
-    auto* const dist = static_cast<std::uint8_t(*)[row_size]>(__builtin_assume_aligned(matrix, 64));
+    // Said again for the compiler, which makes whole loads of it only so.
+    auto* const dist =
+        static_cast<std::uint8_t(*)[row_size]>(__builtin_assume_aligned(matrix.row, 64));
     for (int w = 0; w < nodes; ++w) {
         alignas(64) std::uint8_t through[row_size];
         std::memcpy(through, dist[w], row_size);

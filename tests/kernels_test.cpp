@@ -146,24 +146,24 @@ TEST(ShortestPaths, EveryTableAsThePlainPass) {
         const int nodes = 2 + static_cast<int>(next(grpdist::max_nodes - 1));
         const std::uint32_t density = 1 + next(100);
         const bool chain = round % 9 == 0;
-        for (auto& row : start) {
+        for (auto& row : start.row) {
             for (std::uint8_t& entry : row) {
                 entry = static_cast<std::uint8_t>(next(256));
             }
         }
         for (int i = 0; i < nodes; ++i) {
-            start[i][i] = 0;
+            start.row[i][i] = 0;
             for (int j = i + 1; j < nodes; ++j) {
                 const bool joined = chain ? j == i + 1 : next(100) < density;
-                start[i][j] = start[j][i] = joined ? 1 : grpdist::INF;
+                start.row[i][j] = start.row[j][i] = joined ? 1 : grpdist::INF;
             }
         }
-        std::memcpy(plain, start, sizeof start);
+        plain = start;
         grpdist::plain_shortest_paths(plain, nodes);
         for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
-            std::memcpy(got, start, sizeof start);
+            got = start;
             kernels.shortest_paths(got, nodes);
-            ASSERT_EQ(std::memcmp(got, plain, sizeof got), 0)
+            ASSERT_EQ(std::memcmp(got.row, plain.row, sizeof got.row), 0)
                 << kernels.name << ", round " << round << ", " << nodes << " nodes";
         }
     }
