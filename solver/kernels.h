@@ -66,12 +66,9 @@ struct Kernels {
 // file's unnamed namespace, so that no copy built for one CPU can stand in
 // for another.
 template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
-    // Said again for the compiler, which makes whole loads of it only so.
-    auto* const dist =
-        static_cast<std::uint8_t(*)[row_size]>(__builtin_assume_aligned(matrix.row, 64));
     for (int w = 0; w < nodes; ++w) {
         alignas(64) std::uint8_t through[row_size];
-        std::memcpy(through, dist[w], row_size);
+        std::memcpy(through, matrix.row[w], row_size);
         for (int i = 0; i < nodes; ++i) {
             const std::uint8_t to_w = through[i];
             if (to_w == INF) {
@@ -81,11 +78,11 @@ template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
             // entry is at most 101, so only INF can pass 255 - to_w, and
             // capping the entry there makes the sum INF exactly for INF.
             const auto most = static_cast<std::uint8_t>(INF - to_w);
-            std::uint8_t* row = dist[i];
             for (std::size_t j = 0; j < row_size; ++j) {
                 const auto sum =
                     static_cast<std::uint8_t>((through[j] < most ? through[j] : most) + to_w);
-                row[j] = row[j] < sum ? row[j] : sum;
+                std::uint8_t& entry = matrix.row[i][j];
+                entry = entry < sum ? entry : sum;
             }
         }
     }
