@@ -25,7 +25,6 @@ class Input {
         : at(buffer_), end(buffer_), console_(console), checker_(checker) {}
 
     // What the tokenizer reads (grpdist.h): the bytes at hand.
-    static constexpr bool eight_at_a_time = format::words_of_eight;
     const unsigned char* at;  // NOLINT(cppcoreguidelines-non-private-member-variables-in-classes)
     const unsigned char* end; // NOLINT(cppcoreguidelines-non-private-member-variables-in-classes)
 

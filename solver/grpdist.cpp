@@ -141,7 +141,6 @@ bool exhausted() {
 
 // The input stream as the tokenizer reads it.
 struct Source {
-    static constexpr bool eight_at_a_time = format::words_of_eight;
     const unsigned char* at;
     const unsigned char* end;
     bool refill() {

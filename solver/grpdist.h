@@ -5,10 +5,8 @@
 // grpdist --check both read by.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace grpdist {
 
@@ -39,30 +37,10 @@ constexpr std::int32_t most_groups = 100;
 constexpr std::int32_t malformed_number = 106;
 constexpr std::int32_t too_many_groups = 201;
 
-// Whether the machine's words hold eight bytes, so that taking a token
-// eight bytes at a time pays (see next_token); where they are smaller, as
-// on DOS, the byte-by-byte way is both smaller and quicker.
-constexpr bool words_of_eight = sizeof(void*) >= 8;
-
 struct Token {
     unsigned char bytes[longest_token];
     std::size_t size;
-    // The value of a token of plain digits, where the tokenizer worked it
-    // out on the way, or -1.
-    std::int32_t plain;
 };
-
-// The value of `size` (1 to 8) digits, each a byte of 0 to 9 in `digits`,
-// the first (the most significant) in the lowest byte. The digits move to
-// the top of the word, zeros in front (none for 8), and are joined in
-// pairs, fours and eights.
-constexpr std::uint64_t joined_digits(std::uint64_t digits, unsigned size) {
-    std::uint64_t v = digits << ((0U - 8U * size) & 63U);
-    v = v * 10U + (v >> 8U);
-    return ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
-            ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
-           32U;
-}
 
 // Takes the next token from `in` into `token`: false where there is none,
 // because the input has ended, or a read failed, or the end-of-file mark
@@ -76,11 +54,6 @@ constexpr std::uint64_t joined_digits(std::uint64_t digits, unsigned size) {
 // that notes them (the solver's does nothing with it). The bytes are read
 // through a pointer of the tokenizer's own, so that the source's state
 // need not be stored at every byte.
-//
-// Most tokens are short: one of up to seven bytes that a separator ends,
-// all of it at hand, is taken eight bytes at a time, and where it is plain
-// digits its value comes with it. `In::eight_at_a_time` turns that on; the
-// byte-by-byte way alone gives the same tokens, as the tests hold.
 template <typename In> [[gnu::always_inline]] inline bool next_token(In& in, Token& token) {
     const unsigned char* p = in.at;
     const unsigned char* end = in.end;
@@ -108,35 +81,6 @@ template <typename In> [[gnu::always_inline]] inline bool next_token(In& in, Tok
         }
         ++p;
     }
-    if constexpr (In::eight_at_a_time) {
-        if (end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
-            if constexpr (std::endian::native == std::endian::big) {
-                word = __builtin_bswap64(word);
-            }
-            // The top bit of each byte 0 to 32; of them, the lowest is
-            // exact, as no borrow reaches a byte before it.
-            constexpr std::uint64_t ones = 0x0101010101010101U;
-            const std::uint64_t ends = (word - 33 * ones) & ~word & 0x80 * ones;
-            if (ends != 0) {
-                const auto size = static_cast<unsigned>(__builtin_ctzll(ends)) / 8U;
-                const std::uint64_t in_token = (std::uint64_t{1} << (8U * size)) - 1;
-                // Bytes 0x30 to 0x39 in every place of the token.
-                const std::uint64_t undigits = ((word & 0xF0 * ones) ^ 0x30 * ones) |
-                                               (((word + 6 * ones) & 0xF0 * ones) ^ 0x30 * ones);
-                const bool plain = (undigits & in_token) == 0;
-                std::memcpy(token.bytes, p, sizeof word);
-                token.size = size;
-                token.plain = plain ? static_cast<std::int32_t>(
-                                          joined_digits((word ^ 0x30 * ones) & in_token, size))
-                                    : -1;
-                in.at = p + size;
-                return true;
-            }
-        }
-    }
-    token.plain = -1;
     std::size_t size = 0;
     for (;;) {
         token.bytes[size++] = c;
@@ -167,14 +111,10 @@ template <typename In> [[gnu::always_inline]] inline bool next_token(In& in, Tok
 // error 106. A well-formed token is an optional sign, then decimal digits
 // of a value that fits 32 bits, or "$" and at most eight significant hex
 // digits, read as a 32-bit two's-complement pattern. Up to nine plain
-// digits cannot pass the range: such a token is taken here, with the value
-// that came with it where it did, and every other one by any_value_of().
+// digits cannot pass the range: such a token is taken here, and every
+// other one by any_value_of().
 bool any_value_of(const Token& token, std::int32_t& value);
 inline bool value_of(const Token& token, std::int32_t& value) {
-    if (token.plain >= 0) {
-        value = token.plain;
-        return true;
-    }
     if (token.size <= 9) {
         std::uint32_t plain = 0;
         std::size_t i = 0;

@@ -9,10 +9,11 @@
 // The values are scanned in windows of 64 bytes that lie end to end from
 // where the scan starts. Vector code finds, for all 64 bytes at once, which
 // are digits, which are neither digits nor separators, and the element that
-// a value of up to three digits ending at each byte would have; plain code then takes the values
-// from those bits. What a window leaves open (the digits at its end and its last vector) carries
-// into the next, so a value may lie across two. The buffer has room for the
-// loads past the end of the data.
+// a value of up to three digits ending at each byte would have; plain code
+// then takes the values from those bits. What a window leaves open (the
+// digits at its end and its last vector) carries into the next, so a value
+// may lie across two. The buffer has room for the loads past the end of the
+// data.
 #pragma once
 
 #include "grpdist.h"
@@ -114,6 +115,18 @@ template <typename Layer> struct Scanner {
         return digits << k | before >> (64U - k);
     }
 
+    // The value of the first `size` (1 to 8) bytes of `digits`, each a
+    // digit's value 0 to 9, the first (the most significant) in the lowest
+    // byte. The digits move to the top of the word, zeros in front (none
+    // for 8), and are joined in pairs, fours and eights.
+    static std::uint64_t joined_digits(std::uint64_t digits, unsigned size) {
+        std::uint64_t v = digits << ((0U - 8U * size) & 63U);
+        v = v * 10U + (v >> 8U);
+        return ((v & 0x000000FF000000FFU) * (100U + (1000000ULL << 32U)) +
+                ((v >> 16U) & 0x000000FF000000FFU) * (1U + (10000ULL << 32U))) >>
+               32U;
+    }
+
     // Eight bytes from q on as one number, the first in the lowest byte.
     // (Every CPU with these vector instructions is little-endian.)
     [[nodiscard]] std::uint64_t word_at(std::size_t q) const {
@@ -176,8 +189,8 @@ template <typename Layer> struct Scanner {
                 p = first;
                 return false;
             }
-            const std::uint64_t value = format::joined_digits(word_at(first) ^ 0x3030303030303030U,
-                                                              static_cast<unsigned>(size));
+            const std::uint64_t value =
+                joined_digits(word_at(first) ^ 0x3030303030303030U, static_cast<unsigned>(size));
             seen[value & 255U] = 1;
             --wanted;
         }
