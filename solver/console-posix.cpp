@@ -150,6 +150,7 @@ long pass() {
 }
 
 bool passed_at_exit = false; // whether pass() runs at exit
+bool caught = false;         // whether every ending signal is caught
 
 // Reads a regular file on standard input ahead, from where it stands. A
 // file of more than one block is read long enough for its handlers to pay:
@@ -170,12 +171,13 @@ bool read_ahead() {
         (void)pass();
         return false;
     }
-    if (large) {
+    if (large && !caught) {
         for (int signal = 1; signal <= last_signal(); ++signal) {
             if (signal != SIGINT && sigismember(&ending, signal) == 1) {
                 catch_signal(signal, ended_by);
             }
         }
+        caught = true;
     }
     // A signal held until the end comes through once the file stands
     // right.
@@ -194,18 +196,25 @@ long write(void* /*context*/, int stream, const unsigned char* data, std::size_t
     return until_done(stream, POLLOUT, [=] { return ::write(stream, data, size); });
 }
 
+// Whether the signals are set up: once for the process, however many
+// inputs a setter's suite takes the console up for.
+bool set_up = false;
+
 Console console(bool ahead) {
-    // A reader gone and a file grown past its limit are failed writes.
-    (void)std::signal(SIGPIPE, SIG_IGN);
-    (void)std::signal(SIGXFSZ, SIG_IGN);
-    sigemptyset(&ending);
-    for (int signal = 1; signal <= last_signal(); ++signal) {
-        (void)sigaddset(&ending, signal);
+    if (!set_up) {
+        // A reader gone and a file grown past its limit are failed writes.
+        (void)std::signal(SIGPIPE, SIG_IGN);
+        (void)std::signal(SIGXFSZ, SIG_IGN);
+        sigemptyset(&ending);
+        for (int signal = 1; signal <= last_signal(); ++signal) {
+            (void)sigaddset(&ending, signal);
+        }
+        for (const int signal : spared) {
+            (void)sigdelset(&ending, signal);
+        }
+        catch_signal(SIGINT, keyboard_break);
+        set_up = true;
     }
-    for (const int signal : spared) {
-        (void)sigdelset(&ending, signal);
-    }
-    catch_signal(SIGINT, keyboard_break);
     const bool file = ahead && read_ahead();
     struct stat st {};
     const bool device = fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);

@@ -72,10 +72,17 @@ long write(void* /*context*/, int stream, const unsigned char* data, std::size_t
     return failure(GetLastError());
 }
 
+// Whether the Ctrl-C handler is set: once for the process, however many
+// inputs a setter's suite takes the console up for, as each call would
+// add it once more.
+bool handled = false;
+
 Console console(bool ahead) {
     const bool file = ahead && GetFileType(input()) == FILE_TYPE_DISK &&
                       blocks::start({read_locked, offset, seek});
-    SetConsoleCtrlHandler(win32::keyboard_break, TRUE);
+    if (!handled) {
+        handled = SetConsoleCtrlHandler(win32::keyboard_break, TRUE) != 0;
+    }
     const bool device = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
     return Console{file ? blocks::read : read_input, write, nullptr, device, "\r\n"};
 }
