@@ -243,6 +243,9 @@ int given = -1;
 long open_input(const char* path) {
     // The input before is done with: it stands where its reads leave it.
     (void)pass();
+    if (path == nullptr && !kept_aside) {
+        return 0; // standard input is still as it was given
+    }
     if (!kept_aside) {
         given = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
         kept_aside = true;

@@ -125,6 +125,9 @@ long open_input(const char* path) {
     AcquireSRWLockExclusive(&lock);
     (void)blocks::leave();
     ReleaseSRWLockExclusive(&lock);
+    if (path == nullptr && !kept_aside) {
+        return 0; // standard input is still as it was given
+    }
     if (!kept_aside) {
         given = input();
         kept_aside = true;
