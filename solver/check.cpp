@@ -131,6 +131,10 @@ class Checker {
     void report(Place place, const char* what, long long from, long long to);
     // Writes out the report that is still open.
     void close_run();
+    // Begins a line of `err` with the name and `place`.
+    Text& at(Text& err, Place place) const {
+        return err << name_ << ":" << place.line << ":" << static_cast<long>(place.column) << ": ";
+    }
 
     // Where the byte at `offset` stands, on the current line.
     [[nodiscard]] Place place_of(long long offset) const {
@@ -208,8 +212,7 @@ void Checker::close_run() {
     ++reports_;
     if (quiet_ == nullptr && write_failure_ == 0) {
         Text err(console_, standard_error);
-        err << name_ << ":" << first_.line << ":" << static_cast<long>(first_.column) << ": "
-            << open_;
+        at(err, first_) << open_;
         if (run_ > 1) {
             err << " (" << static_cast<long>(run_) << " in a row, to " << last_.line << ":"
                 << static_cast<long>(last_.column) << ")";
@@ -237,9 +240,9 @@ void Checker::report(Place place, const char* what, long long from, long long to
     close_run();
     if (quiet_ == nullptr && (reports_ == most_reports || write_failure_ != 0)) {
         if (write_failure_ == 0) {
-            Text(console_, standard_error)
-                << name_ << ":" << place.line << ":" << static_cast<long>(place.column) << ": "
-                << static_cast<long>(most_reports) << " reports already; the check stops here\n";
+            Text err(console_, standard_error);
+            at(err, place) << static_cast<long>(most_reports)
+                           << " reports already; the check stops here\n";
         }
         stopped_ = over_ = true;
         in_.halt();
