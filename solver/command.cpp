@@ -146,9 +146,9 @@ int command(int argc, const char* const* argv) {
         return refuse(c.word, "one of --check, --overview and --explain only");
     case Kind::check:
     case Kind::overview:
-    case Kind::explain:
         return looks(c, argc - 1, argv + 1);
     case Kind::answer:
+    case Kind::explain:
         break;
     }
     // The file goes in place of standard input before the console is set up
@@ -158,7 +158,7 @@ int command(int argc, const char* const* argv) {
             return static_cast<int>(failed);
         }
     }
-    return run(system_console());
+    return c.kind == Kind::explain ? looks(c, argc - 1, argv + 1) : run(system_console());
 }
 
 } // namespace grpdist

@@ -63,8 +63,9 @@ void complain(const char* word, const char* why, const char* after = "\n");
 long take_input(const char* word);
 
 // What the problem setters' options add: their lines of the usage, their
-// forms and what they do, and their runs, --check, --overview and
-// --explain as `c`, read from `words`, asks, which return the exit status.
+// forms and what they do, and their runs, --check and --overview over the
+// FILEs of `words`, and --explain of the input in place, as `c` asks,
+// which return the exit status.
 // setters.cpp gives them, and setter-none.cpp, for a build without them
 // (DOS), no lines and refusals.
 const char* setter_synopsis();

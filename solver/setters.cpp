@@ -1,5 +1,6 @@
 // The problem setters' options on the command line: --check and
-// --overview take each FILE in turn, --explain one.
+// --overview take each FILE in turn, --explain the one that the command
+// line has put in place of standard input.
 #include "command.h"
 #include "console.h"
 #include "setter.h"
@@ -71,14 +72,8 @@ int looks(const Command& c, int count, const char* const* words) {
         return end.go_on ? status : end.status;
     }
     default:
-        break;
+        return explain(system_console());
     }
-    if (c.word != nullptr && !is_standard_input(c.word)) {
-        if (const long failed = take_input(c.word); failed != 0) {
-            return static_cast<int>(failed);
-        }
-    }
-    return explain(system_console());
 }
 
 } // namespace grpdist
