@@ -5,6 +5,7 @@
 // a failed write gives there, never killed by a signal; where only the
 // complaint itself is lost, the status stays the one it was about.
 #include "child.h"
+#include "commands.h"
 #include "pipes.h"
 #include "preload.h"
 #include "program.h"
@@ -35,7 +36,7 @@ struct Row {
     int stream; // the stream that fails: 1 or 2
     Failure failure;
     int status;
-    std::string other; // what reaches the other stream; "..." ends a prefix
+    std::string other; // what reaches the other stream, as commands::matches takes it
 };
 
 const std::string testgen_lost = [] {
@@ -83,14 +84,6 @@ const std::vector<Row> rows = {
     {TESTGEN, {"--version"}, 1, Failure::limit, 1, "testgen: standard output: File too large\n"},
     {TESTGEN, {}, 3, Failure::nothing, 1, testgen_lost},
 };
-
-bool matches(const std::string& got, const std::string& expected) {
-    const std::size_t dots = expected.size() >= 3 ? expected.size() - 3 : 0;
-    if (expected.size() >= 3 && expected.compare(dots, 3, "...") == 0) {
-        return got.compare(0, dots, expected, 0, dots) == 0;
-    }
-    return got == expected;
-}
 
 } // namespace
 
@@ -154,7 +147,8 @@ TEST(FailedWrites, EveryPathEndsWithTheStatusOfTheWrite) {
         }
         const std::string said = testing_support::drain(other[0]);
         EXPECT_EQ(testing_support::status_of(pid), row.status) << what;
-        EXPECT_TRUE(matches(said, row.other)) << what << ": " << said;
+        EXPECT_TRUE(commands::matches(said, row.other, testing_support::line_end))
+            << what << ": " << said;
         std::filesystem::remove_all(dir);
     }
     if (unplayed > 0) {
