@@ -3,8 +3,8 @@
 // this CPU cannot run is refused. `grpdist_with which` prints the name of
 // the table that grpdist picks on this CPU.
 // Usage: grpdist_with plain|sse2|avx2 < INSTANCE, or grpdist_with which
-#include "console.h"
 #include "kernels.h"
+#include "streams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (argc == 2) {
         for (const grpdist::Kernels& kernels : grpdist::kernel_tables()) {
             if (std::strcmp(argv[1], kernels.name) == 0) {
-                return grpdist::run(grpdist::system_console(), kernels);
+                return grpdist::run(grpdist::streams::console(), kernels);
             }
         }
     }

@@ -6,7 +6,7 @@
 // number or too many groups, the run ends with that error.
 #include "memory_console.h"
 #include "reference.h"
-#include "setter.h"
+#include "setters.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +46,7 @@ bool says(const std::string& text, const char* what) {
 void check_against_the_run(testing_support::MemoryConsole& input,
                            const testing_support::Solved& ran) {
     const auto checked =
-        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input").status; });
+        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input"); });
     const std::string& said = checked.errors;
     if (!checked.output.empty() || (checked.status == 0) != said.empty()) {
         (void)std::fprintf(stderr, "--check ended %d and said: %s\n", checked.status, said.c_str());

@@ -1,8 +1,9 @@
 // grpdist, top to bottom: the input stream and its number reader, the
-// groups read into sets of elements, the overlap matrix, the shortest-path
-// pass, the answer, and the run-time error line. The two steps that have
-// faster forms, the scan of a large group's values and the shortest-path
-// pass, come from the kernel table that run() is given.
+// instance read into sets of elements by the walk of format.h, the overlap
+// matrix, the shortest-path pass, the answer, and the run-time error line.
+// The two steps that have faster forms, the scan of a large group's values
+// and the shortest-path pass, come from the kernel table that run() is
+// given.
 #include "grpdist.h"
 
 #include "kernels.h"
@@ -14,8 +15,9 @@ namespace grpdist {
 
 namespace {
 
+using format::Elements;
 using format::malformed_number;
-using format::too_many_groups;
+using format::Stop;
 
 // Each statement that can fail, by where it stands; the run-time error
 // line names it.
@@ -31,8 +33,9 @@ constexpr const char* moves = "0001:0201";
 constexpr const char* close = "0001:0230";
 } // namespace where
 
-const Console* console;
-const Kernels* kernels;
+// Where the run reads and writes, and the kernel table it takes.
+const Console* io;
+const Kernels* table;
 
 // The pending I/O error: 0, or the number of the run-time error to stop with.
 std::int32_t pending;
@@ -122,7 +125,7 @@ bool fill() {
     if (in.ended || pending != 0) {
         return false;
     }
-    long got = console->read(console->context, in.buffer, buffer_size);
+    long got = io->read(io->context, in.buffer, buffer_size);
     if (got <= 0) {
         in.ended = true;
         pending = static_cast<std::int32_t>(-got);
@@ -131,12 +134,6 @@ bool fill() {
     in.start = 0;
     in.end = static_cast<std::size_t>(got);
     return true;
-}
-
-// Once the input has ended, or the end-of-file mark stands in front of it,
-// every further number reads as 0.
-bool exhausted() {
-    return in.ended || (in.start < in.end && in.buffer[in.start] == format::end_of_file);
 }
 
 // The input stream as the tokenizer reads it.
@@ -175,37 +172,24 @@ std::int32_t read_number() {
     return value;
 }
 
-// The group count of the last run that wrote an answer, and its two ends.
-int answered_groups = -1;
-std::int32_t answered_start = 0;
-std::int32_t answered_end = 0;
-
 // ---- The groups
 
-// A set of elements 0 to 255: element e is bit e mod 64 of word e div 64,
-// so that an overlap test takes four operations.
-struct ElementSet {
-    std::uint64_t words[4];
-};
-
-// Node g of the overlap graph is sets[g - 1]: nodes 1 to M are the groups,
+// The instance that the last run read, or the last answer() was given;
+// node g of the overlap graph is sets[g - 1]: nodes 1 to M are the groups,
 // M + 1 the start value and M + 2 the end value.
-ElementSet sets[max_nodes];
+Instance instance;
+
+// Whether the groups that instance holds were last answered.
+bool answered = false;
 
 // The elements that a scan met in the current group, a byte each.
-unsigned char seen[256];
-
-void add(ElementSet& set, std::int32_t value) {
-    // The low 8 bits, so -1 is 255.
-    const std::uint32_t e = static_cast<std::uint32_t>(value) & 255U;
-    set.words[e / 64U] |= std::uint64_t{1} << (e % 64U);
-}
+unsigned char seen[format::elements];
 
 // Adds the elements that a scan marked to `set`, and clears the marks. Eight
 // marks, bytes of 0 or 1 with the first in the lowest byte, times the
 // multiplier put mark k at bit 49 + k, and no other product reaches those
 // bits.
-void add_marks(ElementSet& set) {
+void add_marks(Elements& set) {
     for (std::size_t e = 0; e < sizeof seen; e += 8) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, seen + e, sizeof eight);
@@ -217,72 +201,62 @@ void add_marks(ElementSet& set) {
     std::memset(seen, 0, sizeof seen);
 }
 
-// Reads the k values of a group into `set`. A scan, where the kernels have
-// one, takes what it can straight from the buffer; the number reader takes
-// the rest, and everything that is not a plain value of up to eight digits.
-// Returns false when an error is pending.
-bool read_group(ElementSet& set, std::int32_t k) {
+// The run's reader of the instance (format::walk): the numbers one by one,
+// and a large group's values by the scan of the kernels where they have
+// one, which takes what it can straight from the buffer and leaves the
+// rest, and everything that is not a plain value of up to eight digits, to
+// the number reader. Any error stops the walk.
+struct Reader {
+    bool scanning = false;
+
+    static bool number(format::Field /*field*/, std::int32_t& value) {
+        value = read_number();
+        return pending == 0;
+    }
+    static void too_many_groups(std::int32_t /*m*/) { pending = format::too_many_groups; }
     // For a few values a scan's set-up costs more than it saves.
-    const bool scanning = kernels->scan != nullptr && k > 4;
-    for (std::int32_t i = 0; i < k; ++i) {
+    void begin_members(std::int32_t k) { scanning = table->scan != nullptr && k > 4; }
+    [[nodiscard]] std::int32_t scan(std::int32_t most) const {
+        return scanning ? table->scan(in.buffer, in.start, in.end, seen, most) : 0;
+    }
+    void end_members(Elements& set) const {
         if (scanning) {
-            i += kernels->scan(in.buffer, in.start, in.end, seen, k - i);
-            if (i == k) {
-                break;
-            }
+            add_marks(set);
         }
-        // Every value after the end of the input is 0, and so adds 0.
-        if (exhausted()) {
-            add(set, 0);
-            break;
-        }
-        std::int32_t x = read_number();
-        if (pending != 0) {
-            return false;
-        }
-        add(set, x);
     }
-    if (scanning) {
-        add_marks(set);
+    // Once the input has ended, or the end-of-file mark stands in front of
+    // it, every further number reads as 0.
+    static bool exhausted() {
+        return in.ended || (in.start < in.end && in.buffer[in.start] == format::end_of_file);
     }
-    return true;
-}
+    static void member(const Elements& /*set*/, unsigned /*element*/) {}
+};
 
 // ---- The overlap matrix and the shortest paths
 
 // The distances between nodes (kernels.h): node g is row and column g - 1.
-Distances matrix;
-std::uint8_t (&dist)[max_nodes][row_size] = matrix.row;
-
-bool overlap(const ElementSet& x, const ElementSet& y) {
-    const std::uint64_t* a = x.words;
-    const std::uint64_t* b = y.words;
-    return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) != 0;
-}
+Distances dist;
 
 // Joins every two nodes whose sets share an element. The two ends hold one
 // element each; joining them when only the low 8 bits of their values
 // agree would skip the groups altogether, so they are joined when their
 // values are equal.
 void build(int nodes, std::int32_t a, std::int32_t b) {
+    const Elements* sets = instance.sets;
     for (int i = 0; i < nodes; ++i) {
-        dist[i][i] = 0;
+        dist.row[i][i] = 0;
         for (int j = i + 1; j < nodes; ++j) {
-            dist[i][j] = dist[j][i] = overlap(sets[i], sets[j]) ? 1 : INF;
+            dist.row[i][j] = dist.row[j][i] = sets[i].overlaps(sets[j]) ? 1 : INF;
         }
     }
     const int start = nodes - 2;
     const int finish = nodes - 1;
-    dist[start][finish] = dist[finish][start] = a == b ? 1 : INF;
+    dist.row[start][finish] = dist.row[finish][start] = a == b ? 1 : INF;
 }
-
-// The plain program's shortest-path pass: the loop as this build compiles
-// it for every CPU.
-struct Plain {};
 
 // Every table of the program fits one 64 KiB data segment, so that the
 // solver also builds for machines whose data is addressed in such segments.
-static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(seen) <= 65536);
+static_assert(sizeof(instance) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(seen) <= 65536);
 
 // ---- The output
 
@@ -290,7 +264,7 @@ static_assert(sizeof(sets) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeof(se
 void flush() {
     if (pending == 0 && out.end > 0) {
         pending =
-            static_cast<std::int32_t>(write_all(*console, standard_output, out.buffer, out.end));
+            static_cast<std::int32_t>(write_all(*io, standard_output, out.buffer, out.end));
     }
     out.end = 0;
 }
@@ -331,15 +305,16 @@ void write_line(std::int32_t answer) {
     *last++ = '\r';
     *last++ = '\n';
     out.end += static_cast<std::size_t>(last - first);
-    if (console->output_is_device) {
+    if (io->output_is_device) {
         flush();
     }
 }
 
-// Stops the program with the run-time error line for the pending error and
-// returns the exit status. Nothing of an answer can be waiting in the output
-// buffer here: the only errors after the answer are failures to write it.
-int halt(const char* location) {
+// Ends the program with the run-time error line for the pending error,
+// naming the statement at `location`, and returns the exit status. Nothing
+// of an answer can be waiting in the output buffer here: the only errors
+// after the answer are failures to write it.
+int fail_at(const char* location) {
     std::int32_t code = pending;
     unsigned char line[40] = {};
     unsigned char* end = text(line, "Runtime error ");
@@ -348,7 +323,7 @@ int halt(const char* location) {
     end = text(end, location);
     end = text(end, ".\r\n");
     // Where this write fails too, nothing is left to report it on.
-    (void)write_all(*console, standard_output, line, static_cast<std::size_t>(end - line));
+    (void)write_all(*io, standard_output, line, static_cast<std::size_t>(end - line));
     return code;
 }
 
@@ -358,22 +333,23 @@ struct Answer {
     const char* where;
 };
 
-// The distance phase, on the M groups in `sets`, from `a` to `b`; what it
-// computed is kept for last_answered(). (Inlined, as a run of its own
-// would cost the DOS program's segment more.)
-[[gnu::always_inline]] inline Answer distances(int m, std::int32_t a, std::int32_t b) {
-    sets[m] = {};
-    add(sets[m], a);
-    sets[m + 1] = {};
-    add(sets[m + 1], b);
+// The distance phase, on the groups of `instance`, from its start to its
+// end; what it computed is kept for last_answered(). (Inlined, as a call
+// of its own would cost the DOS program's segment more.)
+[[gnu::always_inline]] inline Answer distances() {
+    const int m = instance.groups;
+    const std::int32_t a = instance.start;
+    const std::int32_t b = instance.end;
+    instance.sets[m] = {};
+    instance.sets[m].add(format::element_of(a));
+    instance.sets[m + 1] = {};
+    instance.sets[m + 1].add(format::element_of(b));
     const int nodes = m + 2;
     build(nodes, a, b);
-    kernels->shortest_paths(matrix, nodes);
+    table->shortest_paths(dist, nodes);
 
-    answered_groups = m;
-    answered_start = a;
-    answered_end = b;
-    const std::int32_t d = dist[m][m + 1];
+    answered = true;
+    const std::int32_t d = dist.row[m][m + 1];
     if (d >= INF) {
         return {-1, where::none_found};
     }
@@ -383,85 +359,109 @@ struct Answer {
     return {d - 2, where::moves};
 }
 
-} // namespace
-
-// ---- The program
-
-int run(const Console& c, const Kernels& k) {
-    console = &c;
-    kernels = &k;
-    in.start = in.end = 0;
-    in.ended = false;
-    out.end = 0;
-    pending = 0;
-    answered_groups = -1;
-    // A run that stopped inside a group may have left marks.
-    std::memset(seen, 0, sizeof seen);
-
-    read_number(); // the count of elements, which nothing needs
-    std::int32_t m = read_number();
-    if (pending != 0) {
-        return halt(where::counts);
-    }
-    if (m < 0 || m > format::most_groups) {
-        pending = too_many_groups;
-        return halt(where::groups);
-    }
-    for (int g = 0; g < m; ++g) {
-        sets[g] = {};
-    }
-    for (int g = 0; g < m; ++g) {
-        std::int32_t size = read_number();
-        if (pending != 0) {
-            return halt(where::group_size);
-        }
-        if (!read_group(sets[g], size)) {
-            return halt(where::value);
-        }
-    }
-    std::int32_t a = read_number();
-    std::int32_t b = read_number();
-    if (pending != 0) {
-        return halt(where::ends);
-    }
-    const Answer answer = distances(m, a, b);
+// Writes the answer to the instance read, and closes the output: the exit
+// status.
+[[gnu::always_inline]] inline int finish() {
+    const Answer answer = distances();
     write_line(answer.moves);
     if (pending != 0) {
-        return halt(answer.where);
+        return fail_at(answer.where);
     }
     flush();
     if (pending != 0) {
-        return halt(where::close);
+        return fail_at(where::close);
     }
     return 0;
 }
 
-int run(const Console& c) {
-    return run(c, fastest_kernels());
-}
-
-std::int32_t answer(const Instance& instance) {
-    kernels = &fastest_kernels();
-    for (int g = 0; g < instance.groups; ++g) {
-        std::memcpy(sets[g].words, instance.sets[g], sizeof sets[g].words);
+// The statement that a walk stopped in.
+const char* statement(Stop stop) {
+    switch (stop) {
+    case Stop::counts:
+        return where::counts;
+    case Stop::group_count:
+        return where::groups;
+    case Stop::size:
+        return where::group_size;
+    case Stop::member:
+        return where::value;
+    case Stop::ends:
+    case Stop::none:
+        break;
     }
-    return distances(instance.groups, instance.start, instance.end).moves;
+    return where::ends;
 }
 
-void plain_shortest_paths(Distances& d, int nodes) {
-    floyd_warshall<Plain>(d, nodes);
+// Starts a run on `console` with `kernels`: nothing of an earlier one is
+// left.
+void begin(const Console& console, const Kernels& kernels) {
+    io = &console;
+    table = &kernels;
+    in.start = in.end = 0;
+    in.ended = false;
+    out.end = 0;
+    pending = 0;
+    answered = false;
 }
+
+} // namespace
+
+// ---- The program
+
+int run(const Console& console, const Kernels& kernels) {
+    begin(console, kernels);
+    // A run that stopped inside a group may have left marks.
+    std::memset(seen, 0, sizeof seen);
+    Reader reader;
+    const Stop stop = format::walk(reader, instance);
+    if (stop != Stop::none) {
+        return fail_at(statement(stop));
+    }
+    return finish();
+}
+
+int run(const Console& console) {
+    return run(console, fastest_kernels());
+}
+
+int answer_line(const Console& console, const Instance& read) {
+    begin(console, fastest_kernels());
+    instance = read;
+    return finish();
+}
+
+int error_line(const Console& console, Stop stop, std::int32_t code) {
+    begin(console, fastest_kernels());
+    pending = code;
+    return fail_at(statement(stop));
+}
+
+std::int32_t answer(const Instance& read) {
+    table = &fastest_kernels();
+    instance = read;
+    return distances().moves;
+}
+
+namespace {
 
 // A write that moves nothing and reports nothing stands for EIO, the
 // system's code for an I/O error.
 constexpr long no_progress = 5;
 
-long write_all(const Console& c, int stream, const void* data, std::size_t size) {
+long first_failure = 0;
+
+} // namespace
+
+long write_all(const Console& console, int stream, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-        const long wrote = c.write(c.context, stream, bytes, size);
+        const long wrote = console.write(console.context, stream, bytes, size);
         if (wrote <= 0) {
-            return wrote < 0 ? -wrote : no_progress;
+            const long failed = wrote < 0 ? -wrote : no_progress;
+            if (first_failure == 0) {
+                first_failure = failed;
+            }
+            return failed;
         }
         bytes += wrote;
         size -= static_cast<std::size_t>(wrote);
@@ -469,17 +469,18 @@ long write_all(const Console& c, int stream, const void* data, std::size_t size)
     return 0;
 }
 
+long failed_write() {
+    return first_failure;
+}
+
 Answered last_answered() {
     Answered a;
-    a.groups = answered_groups;
-    a.start = answered_start;
-    a.end = answered_end;
-    a.holds = [](int node, int element) {
-        const auto e = static_cast<std::uint32_t>(element);
-        return (sets[node - 1].words[e / 64U] >> (e % 64U) & 1U) != 0;
-    };
+    a.groups = answered ? instance.groups : -1;
+    a.start = instance.start;
+    a.end = instance.end;
+    a.holds = [](int node, unsigned element) { return instance.sets[node - 1].holds(element); };
     a.distance = [](int from, int to) {
-        const std::uint8_t d = dist[from - 1][to - 1];
+        const std::uint8_t d = dist.row[from - 1][to - 1];
         return d == INF ? -1 : static_cast<int>(d);
     };
     return a;

@@ -1,13 +1,17 @@
+// The plain program's shortest-path pass: the loop of kernels.h as this
+// build compiles it for every CPU, which every table but AVX2's takes.
 #include "kernels.h"
 
 namespace grpdist {
 
-std::span<const Kernels> kernel_tables() {
-    return {&plain_kernels, 1};
-}
+namespace {
 
-const Kernels& fastest_kernels() {
-    return plain_kernels;
+struct Plain {};
+
+} // namespace
+
+void plain_shortest_paths(Distances& dist, int nodes) {
+    floyd_warshall<Plain>(dist, nodes);
 }
 
 } // namespace grpdist

@@ -2,13 +2,14 @@
 // taking the values of a large group from the input buffer many bytes at a
 // time, and the shortest-path pass. Each form is a table of kernels,
 // `Kernels`; the program picks the best one that the CPU can run once, at
-// start-up. kernels-x86_64.cpp gives the SSE2 and AVX2 forms (the AVX2 ones
-// from kernels-avx2.cpp, compiled for those instructions alone);
-// kernels-plain.cpp stands for every other CPU, which has the plain
-// program's form alone.
+// start-up. kernels-plain.cpp gives the plain program's form, which every
+// CPU runs; kernels-x86_64.cpp the SSE2 and AVX2 forms (the AVX2 ones from
+// kernels-avx2.cpp, compiled for those instructions alone), and
+// kernels-other.cpp stands for every other CPU, which has the plain form
+// alone. The kernels know the input format and nothing of the solver.
 #pragma once
 
-#include "grpdist.h"
+#include "format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -88,14 +89,15 @@ template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
     }
 }
 
-// The plain program's pass, as built for every CPU (grpdist.cpp).
+// The plain program's pass, as built for every CPU (kernels-plain.cpp).
 void plain_shortest_paths(Distances& dist, int nodes);
 
 // The plain program: no fast form of anything.
 inline constexpr Kernels plain_kernels{"plain", nullptr, plain_shortest_paths};
 
 // Every table that this build has and this CPU can run, the plain one
-// first and the fastest last; and that last one, which a run takes.
+// first and the fastest last; and that last one, which a run takes
+// (kernels-x86_64.cpp, kernels-other.cpp).
 std::span<const Kernels> kernel_tables();
 const Kernels& fastest_kernels();
 

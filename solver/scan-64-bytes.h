@@ -16,7 +16,7 @@
 // data.
 #pragma once
 
-#include "grpdist.h"
+#include "format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +79,7 @@ template <typename Layer> struct Scanner {
     void classify(std::uint64_t& digit, std::uint64_t& other) {
         const V zero_digit = Layer::set('0');
         const V nine = Layer::set(9);
-        const V space = Layer::set(' ');
+        const V space = Layer::set(format::last_separator);
         const V mark = Layer::set(format::end_of_file);
         for (unsigned q = 0; q < 64 / Layer::width; ++q) {
             const V bytes = Layer::load(data + p + Layer::width * q);

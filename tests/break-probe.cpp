@@ -3,10 +3,10 @@
 // the console up as grpdist does, has one 128-byte piece of standard input
 // served, and then calls the console's handler as for a Ctrl-C.
 #include "console-win32.h"
-#include "console.h"
+#include "streams.h"
 
 int main() {
-    const grpdist::Console console = grpdist::system_console();
+    const grpdist::Console console = grpdist::streams::console();
     unsigned char piece[128];
     if (console.read(console.context, piece, sizeof piece) != static_cast<long>(sizeof piece)) {
         return 1;

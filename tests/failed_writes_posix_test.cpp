@@ -1,9 +1,9 @@
 // What both programs make of a write that fails, on every path that writes:
 // a reader gone, a file grown past its size limit, a full device, and a
 // write that moves nothing and reports nothing. A run, the usage, the
-// version, a report of --check and a refusal each end with the status that
-// a failed write gives there, never killed by a signal; where only the
-// complaint itself is lost, the status stays the one it was about.
+// version, a report of --check and a complaint each end with the code of
+// the write that failed, never killed by a signal; a refusal of the command
+// line ends with 2 whether its complaint is written or not.
 #include "child.h"
 #include "commands.h"
 #include "pipes.h"
@@ -68,10 +68,11 @@ const std::vector<Row> rows = {
     // A report of --check.
     {GRPDIST, {"--check", "bad.txt"}, 2, Failure::full, 28, ""},
     {GRPDIST, {"--check", "bad.txt"}, 2, Failure::gone, 32, ""},
-    // Refusals whose complaint is lost.
+    // A refusal whose complaint is lost, and complaints of a FILE that
+    // cannot be opened.
     {GRPDIST, {"-x"}, 2, Failure::gone, 2, ""},
-    {GRPDIST, {"missing.txt"}, 2, Failure::gone, 2, ""},
-    {GRPDIST, {"--check", "missing.txt"}, 2, Failure::limit, 2, ""},
+    {GRPDIST, {"missing.txt"}, 2, Failure::gone, 32, ""},
+    {GRPDIST, {"--check", "missing.txt"}, 2, Failure::limit, 27, ""},
     // testgen: its usage and version, and its files, whose failures are
     // named one by one.
     {TESTGEN,

@@ -1,7 +1,10 @@
 #include "command.h"
 
-#include "console.h"
+#include "setter-modes.h"
+#include "streams.h"
+#include "system.h"
 #include "text.h"
+#include "words.h"
 
 #include <initializer_list>
 
@@ -9,16 +12,7 @@ namespace grpdist {
 
 namespace {
 
-bool same(const char* a, const char* b) {
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
-// The usage, around the lines of the setter's options that the build has
-// (setter.h).
+// The usage, around the lines of the setters' modes that the build has.
 constexpr const char* usage_head = "Usage: grpdist [FILE]\n";
 constexpr const char* usage_middle = "       grpdist --help | --version\n";
 constexpr const char* usage_tail =
@@ -30,56 +24,35 @@ constexpr const char* usage_tail =
 
 constexpr const char* version = "grpdist " PROGRAM_VERSION "\n";
 
-// Writes the texts on standard output: the exit status, 0 or the code of
-// the write that failed, which is then said on standard error.
+// Every mode ends here: a write that failed, on either stream and on any
+// path, ends the program with its code, whatever the mode had found.
+int finish(int status) {
+    const long failed = failed_write();
+    return failed != 0 ? static_cast<int>(failed) : status;
+}
+
+// Writes the texts on standard output, in one write; where that fails, it
+// is said on standard error.
 int say(std::initializer_list<const char*> texts) {
-    Text out(system_console(), standard_output);
+    const Console console = streams::writer();
+    Text out(console, standard_output);
     for (const char* text : texts) {
         out << text;
     }
-    const long failed = out.flush();
-    if (failed != 0) {
-        complain("standard output", reason(failed));
+    if (const long failed = out.flush(); failed != 0) {
+        complain(console, "standard output", system::reason(failed));
     }
-    return static_cast<int>(failed);
+    return finish(0);
 }
 
 // Says why the command line was refused, and returns status 2, whether
 // that could be written or not.
 int refuse(const char* word, const char* why) {
-    complain(word, why, " (grpdist --help shows the usage)\n");
+    complain(streams::writer(), word, why, " (grpdist --help shows the usage)\n");
     return 2;
 }
 
 } // namespace
-
-// Puts the FILE `word` in the place of standard input ("-" is standard
-// input itself): 0, or the system's code, said on standard error through
-// the console as it was.
-void complain(const char* word, const char* why, const char* after) {
-    Text(system_console(), standard_error) << "grpdist: " << word << ": " << why << after;
-}
-
-long take_input(const char* word) {
-    const long failed = open_input(same(word, "-") ? nullptr : word);
-    if (failed != 0) {
-        complain(word, reason(-failed));
-    }
-    return -failed;
-}
-
-bool Words::next(const char*& word, bool& option) {
-    while (at_ < count_) {
-        word = words_[at_++];
-        if (options_ && same(word, "--")) {
-            options_ = false;
-            continue;
-        }
-        option = options_ && word[0] == '-' && word[1] != '\0';
-        return true;
-    }
-    return false;
-}
 
 Command read_command(int count, const char* const* words) {
     using Kind = Command::Kind;
@@ -133,7 +106,8 @@ int command(int argc, const char* const* argv) {
     const Command c = read_command(argc - 1, argv + 1);
     switch (c.kind) {
     case Kind::help:
-        return say({usage_head, setter_synopsis(), usage_middle, usage_tail, setter_options()});
+        return say({usage_head, setter_modes::synopsis(), usage_middle, usage_tail,
+                    setter_modes::options()});
     case Kind::version:
         return say({version});
     case Kind::unknown_option:
@@ -146,19 +120,32 @@ int command(int argc, const char* const* argv) {
         return refuse(c.word, "one of --check, --overview and --explain only");
     case Kind::check:
     case Kind::overview:
-        return looks(c, argc - 1, argv + 1);
-    case Kind::answer:
     case Kind::explain:
+        if (!setter_modes::built()) {
+            const char* option = c.kind == Kind::check      ? "--check"
+                                 : c.kind == Kind::overview ? "--overview"
+                                                            : "--explain";
+            complain(streams::writer(), option, "not in this build of grpdist");
+            return 2;
+        }
+        break;
+    case Kind::answer:
         break;
     }
-    // The file goes in place of standard input before the console is set up
-    // on it.
+    if (c.kind == Kind::check || c.kind == Kind::overview) {
+        return finish(setter_modes::run(c, argc - 1, argv + 1));
+    }
+    // The file goes in place of standard input before the streams are set
+    // up on it.
     if (c.word != nullptr && !same(c.word, "-")) {
-        if (const long failed = take_input(c.word); failed != 0) {
-            return static_cast<int>(failed);
+        if (const long failed = streams::take_input(c.word); failed != 0) {
+            return finish(static_cast<int>(failed));
         }
     }
-    return c.kind == Kind::explain ? looks(c, argc - 1, argv + 1) : run(system_console());
+    if (c.kind == Kind::explain) {
+        return finish(setter_modes::run(c, argc - 1, argv + 1));
+    }
+    return finish(run(streams::console()));
 }
 
 } // namespace grpdist

@@ -3,8 +3,8 @@
 // answers it, and the features below that it reaches are told; at the end,
 // each feature with how many instances reach it, so that a setter sees at
 // once what the suite never reaches.
-#include "console.h"
-#include "setter.h"
+#include "setters.h"
+#include "system.h"
 #include "text.h"
 
 namespace grpdist {
@@ -40,19 +40,14 @@ constexpr const char* names[features] = {
 
 // How many instances reach each feature, and the first of them.
 struct Tally {
-    long files = 0;
+    std::int64_t files = 0;
     const char* first = nullptr;
 };
 Tally tallies[features];
 
-bool holds(const Instance& in, int group, std::int32_t value) {
-    const auto e = static_cast<std::uint32_t>(value) & 255U;
-    return (in.sets[group][e / 64U] >> (e % 64U) & 1U) != 0;
-}
-
 bool held(const Instance& in, std::int32_t value) {
     for (int g = 0; g < in.groups; ++g) {
-        if (holds(in, g, value)) {
+        if (in.sets[g].holds(format::element_of(value))) {
             return true;
         }
     }
@@ -88,20 +83,19 @@ int shortest_routes() {
     return routes[nodes - 2];
 }
 
-// What the clean instance `checked`, answered `moves`, reaches.
-void reach(const Checked& checked, std::int32_t moves, bool (&reached)[features]) {
-    const Instance& in = checked.instance;
+// What the clean instance `found`, answered `moves`, reaches.
+void reach(const Survey& found, std::int32_t moves, bool (&reached)[features]) {
+    const Instance& in = found.instance;
     const int m = in.groups;
     reached[no_groups] = m == 0;
     reached[one_group] = m == 1;
     reached[hundred_groups] = m == format::most_groups;
-    reached[empty_group] = checked.empty_group;
-    reached[repeated_element] = checked.repeated_element;
+    reached[empty_group] = found.empty_group;
+    reached[repeated_element] = found.repeated_element;
     for (int g = 0; g < m; ++g) {
-        reached[full_group] |=
-            (in.sets[g][0] & in.sets[g][1] & in.sets[g][2] & in.sets[g][3]) == ~std::uint64_t{0};
-        reached[element_0] |= holds(in, g, 0);
-        reached[element_255] |= holds(in, g, 255);
+        reached[full_group] |= in.sets[g].full();
+        reached[element_0] |= in.sets[g].holds(0);
+        reached[element_255] |= in.sets[g].holds(255);
     }
     const bool start_held = held(in, in.start);
     const bool end_held = held(in, in.end);
@@ -117,26 +111,25 @@ void reach(const Checked& checked, std::int32_t moves, bool (&reached)[features]
 
 } // namespace
 
-Looked overview(const Console& console, const char* name) {
-    static Checked checked;
-    survey(console, checked);
-    if (checked.failure != 0) {
-        Text(console, standard_error)
-            << "grpdist: " << name << ": " << reason(checked.failure) << "\n";
-        return {1, true};
+int overview(const Console& console, const char* name) {
+    static Survey found;
+    survey(console, found, Reach::on);
+    if (found.failure != 0) {
+        complain(console, name, system::reason(found.failure));
+        return 1;
     }
     Text out(console, standard_output);
-    out << name << ": groups=" << static_cast<long>(checked.groups) << " values=" << checked.values;
-    if (checked.error != 0) {
-        out << " error=" << static_cast<long>(checked.error);
+    out.name(name) << ": groups=" << found.groups << " values=" << found.values;
+    if (found.error != 0) {
+        out << " error=" << found.error;
     }
-    if (checked.slips > 0) {
-        out << " slips=" << static_cast<long>(checked.slips);
+    if (found.slips > 0) {
+        out << " slips=" << found.slips;
     } else {
-        const std::int32_t moves = answer(checked.instance);
-        out << " answer=" << static_cast<long>(moves);
+        const std::int32_t moves = answer(found.instance);
+        out << " answer=" << moves;
         bool reached[features] = {};
-        reach(checked, moves, reached);
+        reach(found, moves, reached);
         for (int f = 0; f < features; ++f) {
             if (reached[f]) {
                 out << " " << names[f];
@@ -147,11 +140,10 @@ Looked overview(const Console& console, const char* name) {
         }
     }
     out << "\n";
-    const long failed = out.flush();
-    return {failed != 0 ? static_cast<int>(failed) : checked.slips > 0 ? 1 : 0, failed == 0};
+    return found.slips > 0 ? 1 : 0;
 }
 
-Looked overview_end(const Console& console) {
+int overview_end(const Console& console) {
     Text out(console, standard_output);
     out << "\n";
     for (int f = 0; f < features; ++f) {
@@ -159,12 +151,11 @@ Looked overview_end(const Console& console) {
         if (tallies[f].files == 0) {
             out << "none\n";
         } else {
-            out << tallies[f].files << (tallies[f].files == 1 ? " file" : " files") << " (first "
-                << tallies[f].first << ")\n";
+            out << tallies[f].files << (tallies[f].files == 1 ? " file" : " files") << " (first ";
+            out.name(tallies[f].first) << ")\n";
         }
     }
-    const long failed = out.flush();
-    return {static_cast<int>(failed), failed == 0};
+    return 0;
 }
 
 } // namespace grpdist

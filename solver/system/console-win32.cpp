@@ -1,12 +1,10 @@
-// grpdist's console on Windows: standard input, read in blocks where it is
-// a file on disk (blocks.h) and otherwise as the solver asks; the one
-// writer, through which every byte that grpdist writes passes; and the
-// Ctrl-C handler, which puts a file read ahead back first.
+// grpdist's calls on Windows (system.h): the standard streams, and the
+// Ctrl-C handler, which has the streams layer put a file read ahead back
+// first.
 #include "console-win32.h"
-#include "blocks.h"
-#include "console.h"
+#include "system.h"
 
-namespace grpdist {
+namespace grpdist::system {
 
 using win32::failure;
 
@@ -16,7 +14,19 @@ HANDLE input() {
     return GetStdHandle(STD_INPUT_HANDLE);
 }
 
-long read_plain(unsigned char* data, std::size_t size) {
+// The Ctrl-C handler runs on a thread of its own. It takes this lock for
+// good before it puts the file back: a block read holds it while it moves
+// the file pointer, and so can move it no more once the handler has it.
+SRWLOCK lock = SRWLOCK_INIT;
+
+// What the handler does first, as the streams layer gave it.
+void (*leave_first)() = nullptr;
+
+} // namespace
+
+// ---- Standard input
+
+long read(unsigned char* data, std::size_t size) {
     DWORD got = 0;
     if (ReadFile(input(), data, static_cast<DWORD>(size), &got, nullptr)) {
         return static_cast<long>(got);
@@ -29,19 +39,9 @@ long read_plain(unsigned char* data, std::size_t size) {
     return failure(code);
 }
 
-long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
-    return read_plain(data, size);
-}
-
-// The Ctrl-C handler runs on a thread of its own. It takes this lock for
-// good before it puts the file back: the main thread holds it while it
-// moves the file pointer, and so can move it no more once the handler has
-// it.
-SRWLOCK lock = SRWLOCK_INIT;
-
-long read_locked(unsigned char* data, std::size_t size) {
+long read_block(unsigned char* data, std::size_t size) {
     AcquireSRWLockExclusive(&lock);
-    const long got = read_plain(data, size);
+    const long got = read(data, size);
     ReleaseSRWLockExclusive(&lock);
     return got;
 }
@@ -57,57 +57,10 @@ long seek(std::int64_t to) {
     return SetFilePointerEx(input(), at, nullptr, FILE_BEGIN) ? 0 : failure(GetLastError());
 }
 
-long write(void* /*context*/, int stream, const unsigned char* data, std::size_t size) {
-    AcquireSRWLockExclusive(&lock);
-    const long failed = blocks::leave();
-    ReleaseSRWLockExclusive(&lock);
-    if (failed != 0) {
-        return failed;
-    }
-    DWORD wrote = 0;
-    if (WriteFile(GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE),
-                  data, static_cast<DWORD>(size), &wrote, nullptr)) {
-        return static_cast<long>(wrote);
-    }
-    return failure(GetLastError());
-}
-
-// Whether the Ctrl-C handler is set: once for the process, however many
-// inputs a setter's suite takes the console up for, as each call would
-// add it once more.
-bool handled = false;
-
-Console console(bool ahead) {
-    const bool file = ahead && GetFileType(input()) == FILE_TYPE_DISK &&
-                      blocks::start({read_locked, offset, seek});
-    if (!handled) {
-        handled = SetConsoleCtrlHandler(win32::keyboard_break, TRUE) != 0;
-    }
-    const bool device = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
-    return Console{file ? blocks::read : read_input, write, nullptr, device, "\r\n"};
-}
-
-} // namespace
-
-long win32::failure(DWORD code) {
-    return -static_cast<long>(code > 999 ? 999 : code);
-}
-
-BOOL WINAPI win32::keyboard_break(DWORD event) {
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-        AcquireSRWLockExclusive(&lock);
-        blocks::leave_for_good();
-        ExitProcess(255);
-    }
-    return FALSE;
-}
-
-Console system_console() {
-    return console(true);
-}
-
-Console plain_console() {
-    return console(false);
+std::int64_t file_size() {
+    LARGE_INTEGER size{};
+    return GetFileType(input()) == FILE_TYPE_DISK && GetFileSizeEx(input(), &size) ? size.QuadPart
+                                                                                   : -1;
 }
 
 namespace {
@@ -121,10 +74,6 @@ HANDLE opened = INVALID_HANDLE_VALUE;
 } // namespace
 
 long open_input(const char* path) {
-    // The input before is done with: it stands where its reads leave it.
-    AcquireSRWLockExclusive(&lock);
-    (void)blocks::leave();
-    ReleaseSRWLockExclusive(&lock);
     if (path == nullptr && !kept_aside) {
         return 0; // standard input is still as it was given
     }
@@ -156,6 +105,25 @@ long open_input(const char* path) {
     return 0;
 }
 
+// ---- Standard output and error
+
+long write(int stream, const unsigned char* data, std::size_t size) {
+    DWORD wrote = 0;
+    if (WriteFile(GetStdHandle(stream == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), data,
+                  static_cast<DWORD>(size), &wrote, nullptr)) {
+        return static_cast<long>(wrote);
+    }
+    return failure(GetLastError());
+}
+
+bool output_is_device() {
+    return GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
+}
+
+const char* line_end() {
+    return "\r\n";
+}
+
 // The system's message, without the line end and the full stop that
 // Windows puts after it, to read like the other systems' reasons.
 const char* reason(long code) {
@@ -168,6 +136,47 @@ const char* reason(long code) {
     }
     text[size] = '\0';
     return size > 0 ? text : "unknown error";
+}
+
+// A failed write reports its code on Windows already.
+void prepare() {}
+
+// ---- What ends the program
+
+void handle_breaks(void (*leave)()) {
+    // Set once for the process, however many inputs a setter's suite takes
+    // the streams up for, as each call would add it once more.
+    static bool handled = false;
+    leave_first = leave;
+    if (!handled) {
+        handled = SetConsoleCtrlHandler(win32::keyboard_break, TRUE) != 0;
+    }
+}
+
+// The lock that block reads take guards them; nothing is held off.
+void guard_reading(bool /*several_blocks*/, void (*leave)(), void (* /*resume*/)()) {
+    leave_first = leave;
+}
+
+void let_through() {}
+
+} // namespace grpdist::system
+
+namespace grpdist {
+
+long win32::failure(DWORD code) {
+    return -static_cast<long>(code > 999 ? 999 : code);
+}
+
+BOOL WINAPI win32::keyboard_break(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        AcquireSRWLockExclusive(&system::lock);
+        if (system::leave_first != nullptr) {
+            system::leave_first();
+        }
+        ExitProcess(255);
+    }
+    return FALSE;
 }
 
 } // namespace grpdist

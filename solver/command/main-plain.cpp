@@ -1,8 +1,8 @@
 // grpdist with standard input read only as the solver asks, never ahead:
 // what the tests and the benchmarks hold the program against.
-#include "console.h"
 #include "grpdist.h"
+#include "streams.h"
 
 int main() {
-    return grpdist::run(grpdist::plain_console());
+    return grpdist::run(grpdist::streams::plain_console());
 }

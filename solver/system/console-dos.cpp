@@ -1,8 +1,9 @@
-// grpdist's console on DOS: standard input and output through INT 21h, the
-// one writer that every byte passes, and the handlers of INT 23h and INT
-// 24h, which end the program at a keyboard break and fail the call at a
-// critical error. Nothing is read ahead: the program has one data segment.
-#include "console.h"
+// grpdist's calls on DOS (system.h): standard input and output through
+// INT 21h, and the handlers of INT 23h and INT 24h, which end the program
+// at a keyboard break and fail the call at a critical error. Nothing is
+// read ahead (read-ahead-none.cpp): the program has one data segment, so
+// the calls on a file read ahead are not here.
+#include "system.h"
 
 #include <cstdint>
 
@@ -35,7 +36,7 @@ grpdist_fail:
 extern "C" void grpdist_break();
 extern "C" void grpdist_fail();
 
-namespace grpdist {
+namespace grpdist::system {
 
 namespace {
 
@@ -71,15 +72,17 @@ long failure(std::uint16_t code) {
     return -static_cast<long>(code);
 }
 
-long read_input(void* /*context*/, unsigned char* data, std::size_t size) {
+} // namespace
+
+long read(unsigned char* data, std::size_t size) {
     grpdist_critical = 0;
     Registers r =
         dos(0x3F00, 0, static_cast<std::uint16_t>(size), reinterpret_cast<std::uintptr_t>(data));
     return r.failed ? failure(r.ax) : static_cast<long>(r.ax);
 }
 
-// The one writer: a write that DOS takes only in part means a full disk.
-long write(void* /*context*/, int stream, const unsigned char* data, std::size_t size) {
+// A write that DOS takes only in part means a full disk.
+long write(int stream, const unsigned char* data, std::size_t size) {
     grpdist_critical = 0;
     Registers r = dos(0x4000, static_cast<std::uint16_t>(stream), static_cast<std::uint16_t>(size),
                       reinterpret_cast<std::uintptr_t>(data));
@@ -88,8 +91,6 @@ long write(void* /*context*/, int stream, const unsigned char* data, std::size_t
     }
     return r.ax < size ? -disk_full : static_cast<long>(r.ax);
 }
-
-} // namespace
 
 // Only one FILE is ever named here: standard input is never put back.
 long open_input(const char* path) {
@@ -125,13 +126,23 @@ const char* reason(long code) {
     }
 }
 
-Console system_console() {
-    dos(0x2523, 0, 0, reinterpret_cast<std::uintptr_t>(&grpdist_break));
-    dos(0x2524, 0, 0, reinterpret_cast<std::uintptr_t>(&grpdist_fail));
+bool output_is_device() {
     // Bit 7 of the device information marks a character device.
-    Registers info = dos(0x4400, 1, 0, 0);
-    bool device = !info.failed && (info.dx & 0x80U) != 0;
-    return Console{read_input, write, nullptr, device, "\r\n"};
+    const Registers info = dos(0x4400, 1, 0, 0);
+    return !info.failed && (info.dx & 0x80U) != 0;
 }
 
-} // namespace grpdist
+const char* line_end() {
+    return "\r\n";
+}
+
+void prepare() {
+    dos(0x2523, 0, 0, reinterpret_cast<std::uintptr_t>(&grpdist_break));
+    dos(0x2524, 0, 0, reinterpret_cast<std::uintptr_t>(&grpdist_fail));
+}
+
+// Nothing is read ahead, so nothing is put back, and prepare() has set
+// the handler.
+void handle_breaks(void (* /*leave*/)()) {}
+
+} // namespace grpdist::system

@@ -2,7 +2,7 @@
 // then the route behind the answer, read off the distances that the run
 // computed: from the start, at each step the group with the lowest number
 // among those a step nearer the end.
-#include "setter.h"
+#include "setters.h"
 #include "text.h"
 
 namespace grpdist {
@@ -10,8 +10,8 @@ namespace grpdist {
 namespace {
 
 // The lowest element that nodes `x` and `y` both hold.
-int shared(const Answered& answered, int x, int y) {
-    int e = 0;
+unsigned shared(const Answered& answered, int x, int y) {
+    unsigned e = 0;
     while (e < 255 && !(answered.holds(x, e) && answered.holds(y, e))) {
         ++e;
     }
@@ -20,11 +20,11 @@ int shared(const Answered& answered, int x, int y) {
 
 // Group `g`'s number and its members.
 void group(Text& out, const Answered& answered, int g) {
-    out << "group " << static_cast<long>(g) << " {";
+    out << "group " << g << " {";
     const char* space = "";
-    for (int e = 0; e < 256; ++e) {
+    for (unsigned e = 0; e < format::elements; ++e) {
         if (answered.holds(g, e)) {
-            out << space << static_cast<long>(e);
+            out << space << e;
             space = " ";
         }
     }
@@ -35,10 +35,10 @@ void group(Text& out, const Answered& answered, int g) {
 void route(Text& out, const Answered& answered) {
     const int start = answered.groups + 1;
     const int end = answered.groups + 2;
-    const auto start_element = static_cast<long>(static_cast<std::uint32_t>(answered.start) & 255U);
-    const auto end_element = static_cast<long>(static_cast<std::uint32_t>(answered.end) & 255U);
+    const unsigned start_element = format::element_of(answered.start);
+    const unsigned end_element = format::element_of(answered.end);
     if (answered.start == answered.end) {
-        out << "the start and end values are equal: " << static_cast<long>(answered.start) << "\n";
+        out << "the start and end values are equal: " << answered.start << "\n";
         return;
     }
     if (answered.distance(start, end) < 0) {
@@ -53,7 +53,7 @@ void route(Text& out, const Answered& answered) {
         out << "groups reached from the start element " << start_element << ":";
         for (int g = first; g <= answered.groups; ++g) {
             if (answered.distance(start, g) >= 0) {
-                out << " " << static_cast<long>(g);
+                out << " " << g;
             }
         }
         out << "; none holds the end element " << end_element << "\n";
@@ -86,9 +86,8 @@ void route(Text& out, const Answered& answered) {
             }
         }
         if (i + 1 < count) {
-            out << (i == 0 ? ", shares " : " shares ")
-                << static_cast<long>(shared(answered, steps[i], steps[i + 1])) << " with group "
-                << static_cast<long>(steps[i + 1]);
+            out << (i == 0 ? ", shares " : " shares ") << shared(answered, steps[i], steps[i + 1])
+                << " with group " << steps[i + 1];
         } else if (i > 0) {
             out << " holds the end element " << end_element;
         }
@@ -98,7 +97,7 @@ void route(Text& out, const Answered& answered) {
 
 } // namespace
 
-int explain(const Console& console) {
+int explain(const Console& console, const char* /*name*/) {
     const int status = run(console);
     const Answered answered = last_answered();
     if (status != 0 || answered.groups < 0) {
@@ -106,7 +105,7 @@ int explain(const Console& console) {
     }
     Text out(console, standard_output);
     route(out, answered);
-    return static_cast<int>(out.flush());
+    return status;
 }
 
 } // namespace grpdist

@@ -1,15 +1,16 @@
-#include "blocks.h"
+#include "read-ahead.h"
+
+#include "system.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace grpdist::blocks {
+namespace grpdist::ahead {
 
 namespace {
-
-File file{};
 
 unsigned char block[block_size];
 std::size_t filled = 0; // bytes in block
@@ -42,7 +43,7 @@ bool put_back_for_good = false;
 // error code.
 long next_block() {
     reading = true;
-    const long got = file.read(block, sizeof block);
+    const long got = system::read_block(block, sizeof block);
     if (got > 0) {
         block_end = block_end + got;
         filled = static_cast<std::size_t>(got);
@@ -53,25 +54,41 @@ long next_block() {
 }
 
 // Whether the offset at `now` is where the reader's own reads have left it.
-bool ours(std::int64_t now) {
+bool left_by_us(std::int64_t now) {
     const std::int64_t end = block_end;
     return reading ? now >= end && now <= end + static_cast<std::int64_t>(sizeof block)
                    : now == end;
 }
 
+// Undoes leave_for_good() for a handler that finds the program going on
+// after all, as a signal whose default is to go on lets it: the offset goes
+// back where it stood, and reading ahead goes on. Where another reader had
+// moved the offset, it was left alone, and is so still.
+void resume() {
+    if (put_back_for_good && system::offset() == served_to) {
+        (void)system::seek(found_at);
+    }
+    put_back_for_good = false;
+}
+
 } // namespace
 
-bool start(const File& calls) {
-    const std::int64_t at = calls.offset();
-    if (at < 0) {
+bool start() {
+    const std::int64_t size = system::file_size();
+    if (size < 0) {
         return false;
     }
-    file = calls;
+    system::guard_reading(size > static_cast<std::int64_t>(block_size), leave_for_good, resume);
+    const std::int64_t at = system::offset();
+    if (at < 0) {
+        system::let_through();
+        return false;
+    }
     served_to = at;
     block_end = at;
     filled = served = 0;
     ahead = true;
-    // Every end of the program but those that a console's handlers see, a
+    // Every end of the program but those that the system's handlers see, a
     // keyboard break among them, returns from main.
     if (!at_exit_set) {
         at_exit_set = std::atexit([] { (void)leave(); }) == 0;
@@ -79,9 +96,9 @@ bool start(const File& calls) {
     return true;
 }
 
-long read(void* /*context*/, unsigned char* data, std::size_t size) {
+long read(unsigned char* data, std::size_t size) {
     if (!ahead) {
-        return file.read(data, size);
+        return system::read(data, size);
     }
     // A piece is whole unless the file ends, as a read of a file gives it.
     std::size_t moved = 0;
@@ -99,34 +116,17 @@ long read(void* /*context*/, unsigned char* data, std::size_t size) {
                 if (const long failed = leave(); failed != 0) {
                     return failed;
                 }
-                return moved > 0 ? static_cast<long>(moved) : file.read(data, size);
+                return moved > 0 ? static_cast<long>(moved) : system::read(data, size);
             }
         }
-        const std::size_t piece = std::min(size - moved, filled - served);
-        std::memcpy(data + moved, block + served, piece);
-        served += piece;
-        moved += piece;
-        served_to.store(served_to.load(std::memory_order_relaxed) +
-                            static_cast<std::int64_t>(piece),
+        const std::size_t part = std::min(size - moved, filled - served);
+        std::memcpy(data + moved, block + served, part);
+        served += part;
+        moved += part;
+        served_to.store(served_to.load(std::memory_order_relaxed) + static_cast<std::int64_t>(part),
                         std::memory_order_relaxed);
     }
     return static_cast<long>(moved);
-}
-
-long leave() {
-    if (!ahead) {
-        return 0;
-    }
-    // The offset goes back before the reader says it has, so that a
-    // handler that comes in between finds it put back or puts it back
-    // itself. Where the solver has taken every byte read, as when a file
-    // ends with its instance, it is back already.
-    long failed = 0;
-    if (served_to != block_end && ours(file.offset())) {
-        failed = file.seek(served_to);
-    }
-    ahead = false;
-    return failed;
 }
 
 void leave_for_good() {
@@ -134,19 +134,26 @@ void leave_for_good() {
     if (!ahead) {
         return;
     }
-    found_at = file.offset();
-    if (ours(found_at)) {
-        put_back_for_good = file.seek(served_to) == 0;
+    found_at = system::offset();
+    if (left_by_us(found_at)) {
+        put_back_for_good = system::seek(served_to) == 0;
     }
 }
 
-void resume() {
-    // Where another reader had moved the offset, it was left alone, and is
-    // so still.
-    if (put_back_for_good && file.offset() == served_to) {
-        (void)file.seek(found_at);
+long leave() {
+    long failed = 0;
+    if (ahead) {
+        // The offset goes back before the reader says it has, so that a
+        // handler that comes in between finds it put back or puts it back
+        // itself. Where the solver has taken every byte read, as when a
+        // file ends with its instance, it is back already.
+        if (served_to != block_end && left_by_us(system::offset())) {
+            failed = system::seek(served_to);
+        }
+        ahead = false;
     }
-    put_back_for_good = false;
+    system::let_through();
+    return failed;
 }
 
-} // namespace grpdist::blocks
+} // namespace grpdist::ahead

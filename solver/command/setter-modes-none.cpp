@@ -1,0 +1,24 @@
+// A build without the problem setters' modes: the DOS program, which keeps
+// to one data segment and a small program. The command line refuses each
+// as an option that the build does not have.
+#include "setter-modes.h"
+
+namespace grpdist::setter_modes {
+
+bool built() {
+    return false;
+}
+
+const char* synopsis() {
+    return "";
+}
+
+const char* options() {
+    return "";
+}
+
+int run(const Command& /*command*/, int /*count*/, const char* const* /*words*/) {
+    return 2;
+}
+
+} // namespace grpdist::setter_modes

@@ -1,0 +1,22 @@
+// The problem setters' modes of the command line as this build has them:
+// setter-modes.cpp runs them over their FILEs, and setter-modes-none.cpp
+// stands for a build without them (DOS), which refuses them.
+#pragma once
+
+#include "command.h"
+
+namespace grpdist::setter_modes {
+
+// Whether this build has them.
+bool built();
+
+// Their lines of the usage: the forms, and what they do.
+const char* synopsis();
+const char* options();
+
+// Runs the mode of `command`, one of --check, --overview and --explain,
+// over its FILEs among the `count` words: the exit status of what it found.
+// --explain's FILE already stands in the place of standard input.
+int run(const Command& command, int count, const char* const* words);
+
+} // namespace grpdist::setter_modes

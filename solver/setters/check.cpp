@@ -1,0 +1,483 @@
+// grpdist --check: reads an instance by the walk that a run takes
+// (format.h), with the solver's own tokenizer, in the solver's pieces, and
+// reports every place where what grpdist reads differs from what the text
+// plainly says. Unlike a run it reads on after the end value, since what
+// stands there belongs to the check. Nothing is formatted but what is
+// reported. A quiet check, a survey, counts what it would report and
+// gathers what --overview and --explain need.
+#include "setters.h"
+#include "system.h"
+#include "text.h"
+
+#include <cstdio>
+
+namespace grpdist {
+
+namespace {
+
+using format::Field;
+using format::Token;
+
+class Checker;
+
+// The input in the solver's pieces, with the line and column of the next
+// byte worked out only when a report asks for them.
+class Input {
+  public:
+    Input(const Console& console, Checker& checker)
+        : at(buffer_), end(buffer_), console_(console), checker_(checker) {}
+
+    // What the tokenizer reads (format.h): the bytes at hand.
+    const unsigned char* at;  // NOLINT(cppcoreguidelines-non-private-member-variables-in-classes)
+    const unsigned char* end; // NOLINT(cppcoreguidelines-non-private-member-variables-in-classes)
+
+    // Reads the next piece: false at the end of the input, where a read
+    // failed, or once the check reads no more.
+    bool refill() {
+        if (ended_) {
+            return false;
+        }
+        const long got = console_.read(console_.context, buffer_, sizeof buffer_);
+        if (got <= 0) {
+            ended_ = true;
+            failure_ = -got;
+            return false;
+        }
+        before_ += static_cast<std::int64_t>(size_);
+        size_ = static_cast<std::size_t>(got);
+        at = buffer_;
+        end = buffer_ + size_;
+        return true;
+    }
+    bool more() { return at < end || refill(); }
+    // A separator other than a space: a line end moves on a line, and a
+    // control byte is a slip.
+    void skipped(unsigned char c);
+
+    // Reads no more: the input is over for the check.
+    void close() {
+        ended_ = true;
+        end = at;
+    }
+
+    // Where the next byte stands, from 0.
+    [[nodiscard]] std::int64_t offset() const {
+        return before_ + static_cast<std::int64_t>(at - buffer_);
+    }
+    [[nodiscard]] std::int64_t line() const { return line_; }
+    // The column of the byte at `offset`, on the current line.
+    [[nodiscard]] std::int64_t column_of(std::int64_t offset) const {
+        return offset - line_start_ + 1;
+    }
+    // The code of the read that failed, or 0.
+    [[nodiscard]] long failure() const { return failure_; }
+
+  private:
+    const Console& console_;
+    Checker& checker_;
+    unsigned char buffer_[format::piece]{};
+    std::size_t size_ = 0;
+    std::int64_t before_ = 0; // bytes of the input before the buffer's
+    bool ended_ = false;
+    long failure_ = 0;
+    std::int64_t line_ = 1;
+    std::int64_t line_start_ = 0;
+};
+
+// Where a slip stands.
+struct Place {
+    std::int64_t line = 1;
+    std::int64_t column = 1;
+};
+
+bool blank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Past this many reports in a file the check stops: they would only bury
+// the first ones. A run of one slip is one report, cut at this length so
+// that input without end ends the check too.
+constexpr std::int64_t most_reports = 100;
+constexpr std::int64_t longest_run = 65536;
+
+// The check itself, and the reader that it walks the instance with
+// (format::walk): the numbers one by one, each said of where it is
+// wrong.
+class Checker {
+  public:
+    // A check that writes its reports, named `name`; or, with `quiet`, one
+    // that counts them and gathers what a survey finds, reading as far as
+    // `reach` says.
+    Checker(const Console& console, const char* name, Survey* quiet = nullptr,
+            Reach reach = Reach::on)
+        : console_(console), in_(console, *this), name_(name), quiet_(quiet),
+          as_run_(reach == Reach::as_run) {}
+
+    // Checks the whole instance: the exit status.
+    int run();
+
+    // The walk's reader.
+    bool number(Field field, std::int32_t& value);
+    void too_many_groups(std::int32_t m);
+    static void begin_members(std::int32_t /*k*/) {}
+    static std::int32_t scan(std::int32_t /*most*/) { return 0; }
+    static void end_members(format::Elements& /*set*/) {}
+    [[nodiscard]] bool exhausted() const { return over_; }
+    // A member that the text gives (not one read as 0 past its end) that
+    // its group holds already.
+    void member(const format::Elements& set, unsigned element) {
+        repeated_ = repeated_ || (!over_ && set.holds(element));
+    }
+
+    // A control byte between numbers.
+    void control(unsigned char c);
+
+  private:
+    // Reports `what` at `place`, a slip that the bytes from `from` to `to`
+    // make. The same slip again on the bytes straight after, while the run
+    // is not over, only lengthens the report; any other writes it out.
+    void report(Place place, const char* what, std::int64_t from, std::int64_t to);
+    // Writes out the report that is still open.
+    void close_run();
+    // Begins a line of `err` with the name and `place`.
+    Text& at(Text& err, Place place) const {
+        err.name(name_) << ":" << place.line << ":" << place.column << ": ";
+        return err;
+    }
+
+    // Where the byte at `offset` stands, on the current line.
+    [[nodiscard]] Place place_of(std::int64_t offset) const {
+        return {in_.line(), in_.column_of(offset)};
+    }
+    [[nodiscard]] Place here() const { return place_of(in_.offset()); }
+
+    void missing(const Field& field);
+    void malformed(const Token& token);
+    // Reports a value of `field` that lies outside 0 to 255, with the
+    // element that it is taken as.
+    void wrapped(const Field& field, std::int32_t value);
+    // Says where the reader split the last token, now that the token's own
+    // slips, which stand before it, are said.
+    void said_split();
+
+    // Reads on after the end value, which grpdist never reads.
+    void rest();
+
+    const Console& console_;
+    Input in_;
+    const char* name_;
+    Survey* quiet_;
+    bool as_run_;
+    Instance instance_;
+    std::int64_t reports_ = 0;
+    long write_failure_ = 0;
+    bool over_ = false; // no more numbers to be had
+    bool stopped_ = false;
+    bool repeated_ = false;
+    std::int32_t groups_ = 0; // M as read, in range or not
+    std::int64_t values_ = 0;
+
+    // The last token: where it starts and ends, and where the reader split
+    // it, if it did (-1 where not).
+    std::int64_t from_ = 0;
+    std::int64_t to_ = 0;
+    std::int64_t split_at_ = -1;
+    Place split_place_;
+
+    // The report still open: its text, where it started and last stood,
+    // and how many slips it holds.
+    char open_[256]{};
+    Place first_;
+    Place last_;
+    std::int64_t run_ = 0;
+    std::int64_t run_end_ = 0; // where the bytes of the run's last slip end
+};
+
+void Input::skipped(unsigned char c) {
+    if (c == '\n') {
+        ++line_;
+        line_start_ = offset() + 1;
+    } else if (!blank(c)) {
+        checker_.control(c);
+    }
+}
+
+void Checker::close_run() {
+    if (run_ == 0) {
+        return;
+    }
+    ++reports_;
+    if (quiet_ == nullptr && write_failure_ == 0) {
+        Text err(console_, standard_error);
+        at(err, first_) << open_;
+        if (run_ > 1) {
+            err << " (" << run_ << " in a row, to " << last_.line << ":" << last_.column << ")";
+        }
+        err << "\n";
+        write_failure_ = err.flush();
+    }
+    run_ = 0;
+}
+
+void Checker::report(Place place, const char* what, std::int64_t from, std::int64_t to) {
+    if (stopped_) {
+        return;
+    }
+    bool same = run_ > 0 && run_ < longest_run && from == run_end_;
+    for (std::size_t i = 0; same && (open_[i] != '\0' || what[i] != '\0'); ++i) {
+        same = open_[i] == what[i];
+    }
+    if (same) {
+        ++run_;
+        last_ = place;
+        run_end_ = to;
+        return;
+    }
+    close_run();
+    // A survey for a run counts every slip that the run reads; the others
+    // stop where the check does.
+    if (!as_run_ && (reports_ == most_reports || write_failure_ != 0)) {
+        if (quiet_ == nullptr && write_failure_ == 0) {
+            Text err(console_, standard_error);
+            at(err, place) << most_reports << " reports already; the check stops here\n";
+        }
+        stopped_ = over_ = true;
+        in_.close();
+        return;
+    }
+    std::size_t i = 0;
+    for (; what[i] != '\0' && i < sizeof open_ - 1; ++i) {
+        open_[i] = what[i];
+    }
+    open_[i] = '\0';
+    first_ = last_ = place;
+    run_ = 1;
+    run_end_ = to;
+}
+
+void Checker::control(unsigned char c) {
+    said_split();
+    char what[48];
+    (void)std::snprintf(what, sizeof what, "control byte 0x%02X between numbers", c);
+    report(here(), what, in_.offset(), in_.offset() + 1);
+}
+
+// The name of `field` in a message.
+void name_of(const Field& field, char* to, std::size_t room) {
+    switch (field.kind) {
+    case Field::count:
+        (void)std::snprintf(to, room, "%s", "the count N");
+        break;
+    case Field::groups:
+        (void)std::snprintf(to, room, "%s", "the group count M");
+        break;
+    case Field::size:
+        (void)std::snprintf(to, room, "the size of group %ld", static_cast<long>(field.group));
+        break;
+    case Field::member:
+        (void)std::snprintf(to, room, "member %ld of group %ld", static_cast<long>(field.index),
+                            static_cast<long>(field.group));
+        break;
+    case Field::start:
+        (void)std::snprintf(to, room, "%s", "the start value");
+        break;
+    case Field::end:
+        (void)std::snprintf(to, room, "%s", "the end value");
+        break;
+    }
+}
+
+bool Checker::number(Field field, std::int32_t& value) {
+    value = 0;
+    said_split();
+    if (over_) {
+        // Every number after the end of the input reads as 0.
+        return !stopped_;
+    }
+    Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
+    const bool got = format::next_token(in_, token);
+    if (in_.failure() != 0 || stopped_) {
+        // A read that fails stops the walk where it stops a run's.
+        over_ = true;
+        return false;
+    }
+    if (!got) {
+        missing(field);
+        over_ = true;
+        return !stopped_;
+    }
+    to_ = in_.offset();
+    from_ = to_ - static_cast<std::int64_t>(token.size);
+    if (!format::value_of(token, value)) {
+        malformed(token);
+        value = 0;
+        return false;
+    }
+    switch (field.kind) {
+    case Field::size:
+        if (value < 0) {
+            char what[96];
+            (void)std::snprintf(what, sizeof what, "group %ld has size %ld: read as empty",
+                                static_cast<long>(field.group), static_cast<long>(value));
+            report(place_of(from_), what, from_, to_);
+        }
+        if (quiet_ != nullptr && value == 0) {
+            quiet_->empty_group = true;
+        }
+        break;
+    case Field::member:
+        ++values_;
+        [[fallthrough]];
+    case Field::start:
+    case Field::end:
+        wrapped(field, value);
+        break;
+    case Field::groups:
+        groups_ = value;
+        break;
+    case Field::count:
+        break;
+    }
+    // Where the reader splits a token, which matters only if what follows
+    // starts a number; a survey for a run does not look past the end
+    // value, which a run never does.
+    const bool last = as_run_ && field.kind == Field::end;
+    if (token.size == format::longest_token && !last && in_.more() &&
+        !format::ends_token(*in_.at)) {
+        split_at_ = in_.offset();
+        split_place_ = here();
+    }
+    return !stopped_;
+}
+
+void Checker::said_split() {
+    if (split_at_ < 0) {
+        return;
+    }
+    split_at_ = -1;
+    report(split_place_, "a number of more than 32 bytes, split after its 32nd", from_, to_);
+}
+
+void Checker::too_many_groups(std::int32_t m) {
+    char what[96];
+    (void)std::snprintf(what, sizeof what, "%ld groups, outside 0 to %ld: refused with error %d",
+                        static_cast<long>(m), static_cast<long>(format::most_groups),
+                        static_cast<int>(format::too_many_groups));
+    report(place_of(from_), what, from_, to_);
+    said_split();
+    over_ = true;
+    if (quiet_ != nullptr) {
+        quiet_->error = format::too_many_groups;
+    }
+}
+
+void Checker::missing(const Field& field) {
+    char name[64];
+    name_of(field, name, sizeof name);
+    char what[160];
+    (void)std::snprintf(what, sizeof what, "%s %s; from there on every number reads as 0",
+                        in_.more() ? "an end-of-file byte before" : "the input ends before", name);
+    report(here(), what, in_.offset(), in_.offset());
+}
+
+void Checker::malformed(const Token& token) {
+    // The token as text, its bytes beyond ASCII's printable ones as \xHH.
+    char shown[4 * format::longest_token + 1] = {};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < token.size; ++i) {
+        const unsigned char c = token.bytes[i];
+        at += static_cast<std::size_t>(
+            std::snprintf(shown + at, sizeof shown - at, c < 0x7F ? "%c" : "\\x%02X", c));
+    }
+    char what[200];
+    (void)std::snprintf(what, sizeof what, "malformed number \"%s\", refused with error %d", shown,
+                        static_cast<int>(format::malformed_number));
+    report(place_of(from_), what, from_, to_);
+    over_ = true;
+    if (quiet_ != nullptr) {
+        quiet_->error = format::malformed_number;
+    }
+}
+
+void Checker::wrapped(const Field& field, std::int32_t value) {
+    if (value >= 0 && value <= 255) {
+        return;
+    }
+    // "member 3 of group 1" is named by its value: "member 300 of group 1".
+    char what[160];
+    const unsigned taken = format::element_of(value);
+    const long shown = value;
+    if (field.kind == Field::member) {
+        (void)std::snprintf(what, sizeof what,
+                            "member %ld of group %ld is outside 0 to 255, taken as element %u",
+                            shown, static_cast<long>(field.group), taken);
+    } else {
+        (void)std::snprintf(what, sizeof what,
+                            "%s value %ld is outside 0 to 255, taken as element %u",
+                            field.kind == Field::start ? "start" : "end", shown, taken);
+    }
+    report(place_of(from_), what, from_, to_);
+}
+
+void Checker::rest() {
+    // Blanks and then an end-of-file byte end the text as a DOS editor
+    // saves it; anything else there is never read, and once that is said
+    // the check has nothing more to read for.
+    while (!over_ && in_.more()) {
+        const unsigned char c = *in_.at;
+        if (c == format::end_of_file) {
+            return;
+        }
+        if (!blank(c)) {
+            report(here(), "text after the end value, which is never read", in_.offset(),
+                   in_.offset() + 1);
+            return;
+        }
+        in_.skipped(c);
+        ++in_.at;
+    }
+}
+
+int Checker::run() {
+    const format::Stop stop = format::walk(*this, instance_);
+    said_split();
+    if (stop == format::Stop::none && !as_run_) {
+        rest();
+    }
+    if (in_.failure() != 0) {
+        char what[160];
+        (void)std::snprintf(what, sizeof what, "the input cannot be read: %s",
+                            system::reason(in_.failure()));
+        report(here(), what, in_.offset(), in_.offset());
+    }
+    close_run();
+    if (quiet_ != nullptr) {
+        quiet_->slips = reports_;
+        quiet_->stopped = stopped_;
+        quiet_->stop = stop;
+        quiet_->failure = in_.failure();
+        quiet_->groups = groups_;
+        quiet_->values = values_;
+        quiet_->repeated_element = repeated_;
+        quiet_->instance = instance_;
+    }
+    if (in_.failure() != 0) {
+        return static_cast<int>(in_.failure());
+    }
+    return reports_ == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int check(const Console& console, const char* name) {
+    Checker checker(console, name);
+    return checker.run();
+}
+
+void survey(const Console& console, Survey& found, Reach reach) {
+    found = {};
+    Checker checker(console, "", &found, reach);
+    (void)checker.run();
+}
+
+} // namespace grpdist

@@ -1,0 +1,278 @@
+// grpdist's calls on a POSIX system (system.h): the standard streams, and
+// the signals that end the program, whose handlers have the streams layer
+// put a file read ahead back first.
+#include "system.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace grpdist::system {
+
+namespace {
+
+// Makes the system call `call`, which moves bytes through `fd`, until it
+// gives a result: again where a signal came first, and after a wait where
+// `fd` was left non-blocking by whoever started us and is not ready for
+// `events`. Its result, or a negated error code.
+template <typename Call> long until_done(int fd, short events, Call call) {
+    for (;;) {
+        const auto got = call();
+        if (got >= 0) {
+            return static_cast<long>(got);
+        }
+        if (errno == EAGAIN) {
+            pollfd p{fd, events, 0};
+            if (poll(&p, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
+        }
+        if (errno != EINTR) {
+            return -errno;
+        }
+    }
+}
+
+} // namespace
+
+// ---- Standard input
+
+long read(unsigned char* data, std::size_t size) {
+    return until_done(STDIN_FILENO, POLLIN, [=] { return ::read(STDIN_FILENO, data, size); });
+}
+
+long read_block(unsigned char* data, std::size_t size) {
+    return read(data, size);
+}
+
+std::int64_t offset() {
+    return lseek(STDIN_FILENO, 0, SEEK_CUR);
+}
+
+long seek(std::int64_t to) {
+    return lseek(STDIN_FILENO, static_cast<off_t>(to), SEEK_SET) >= 0 ? 0 : -errno;
+}
+
+std::int64_t file_size() {
+    struct stat st {};
+    return fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
+}
+
+namespace {
+
+// Standard input as whoever started us gave it, kept aside once a FILE
+// takes its place, so that "-" reads it again; -1 where it was closed.
+bool kept_aside = false;
+int given = -1;
+
+} // namespace
+
+long open_input(const char* path) {
+    if (path == nullptr && !kept_aside) {
+        return 0; // standard input is still as it was given
+    }
+    if (!kept_aside) {
+        given = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        kept_aside = true;
+    }
+    if (path == nullptr) {
+        if (given < 0) {
+            (void)close(STDIN_FILENO);
+            return 0;
+        }
+        return dup2(given, STDIN_FILENO) >= 0 ? 0 : -errno;
+    }
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -errno;
+    }
+    // A directory opens, and fails only at its first read; it is refused
+    // here as every other FILE that cannot be read is.
+    struct stat st {};
+    long failed = fstat(fd, &st) != 0 ? -errno : S_ISDIR(st.st_mode) ? -EISDIR : 0;
+    if (failed == 0 && fd != STDIN_FILENO && dup2(fd, STDIN_FILENO) < 0) {
+        failed = -errno;
+    }
+    if (fd != STDIN_FILENO) {
+        close(fd);
+    }
+    return failed;
+}
+
+// ---- Standard output and error
+
+long write(int stream, const unsigned char* data, std::size_t size) {
+    return until_done(stream, POLLOUT, [=] { return ::write(stream, data, size); });
+}
+
+bool output_is_device() {
+    struct stat st {};
+    return fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+const char* line_end() {
+    return "\n";
+}
+
+const char* reason(long code) {
+    return std::strerror(static_cast<int>(code));
+}
+
+void prepare() {
+    // A reader gone and a file grown past its limit are failed writes,
+    // which report their codes, not signals that end the program.
+    static bool prepared = false;
+    if (!prepared) {
+        (void)std::signal(SIGPIPE, SIG_IGN);
+        (void)std::signal(SIGXFSZ, SIG_IGN);
+        prepared = true;
+    }
+}
+
+// ---- The signals
+
+namespace {
+
+// The signals whose default action leaves the process running (ignored,
+// stopped or continued), those that cannot be caught, and those that
+// prepare() ignores. Every other signal, those of other systems and
+// the real-time ones included, ends the process by default.
+constexpr int spared[] = {
+    SIGKILL,
+    SIGSTOP,
+    SIGCHLD,
+    SIGCONT,
+    SIGTSTP,
+    SIGTTIN,
+    SIGTTOU,
+    SIGURG,
+    SIGPIPE,
+    SIGXFSZ,
+#ifdef SIGWINCH
+    SIGWINCH,
+#endif
+#ifdef SIGINFO
+    // The BSDs, macOS among them, which have SIGINFO, ignore SIGIO too.
+    SIGINFO,
+    SIGIO,
+#endif
+};
+
+int last_signal() {
+#ifdef SIGRTMAX
+    return SIGRTMAX;
+#else
+    return NSIG - 1;
+#endif
+}
+
+// The signals that end the program: all but the spared ones.
+sigset_t ending;
+bool ending_known = false;
+
+const sigset_t& ending_signals() {
+    if (!ending_known) {
+        sigemptyset(&ending);
+        for (int signal = 1; signal <= last_signal(); ++signal) {
+            (void)sigaddset(&ending, signal);
+        }
+        for (const int signal : spared) {
+            (void)sigdelset(&ending, signal);
+        }
+        ending_known = true;
+    }
+    return ending;
+}
+
+// What the handlers do first, as the streams layer gave it.
+void (*leave_first)() = nullptr;
+void (*resume_after)() = nullptr;
+
+// Whether the ending signals are held off, and the mask from before.
+bool held = false;
+sigset_t was;
+
+void keyboard_break(int /*signal*/) {
+    if (leave_first != nullptr) {
+        leave_first();
+    }
+    _exit(255);
+}
+
+// Any other signal that would end the program ends it still, and as that
+// signal, once the file stands right. Where its default is to go on after
+// all, the program goes on, its file read ahead as before, and the signal
+// has its default from then on.
+void ended_by(int signal) {
+    leave_first();
+    (void)std::signal(signal, SIG_DFL);
+    (void)raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    (void)sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    resume_after();
+}
+
+// Catches `signal` with `handler`, unless whoever started us had it ignored
+// (nohup, a background job), as they meant it to stay. One call sets it;
+// with the signals held, one that comes before the ignored disposition is
+// put back is dropped with it.
+void catch_signal(int signal, void (*handler)(int)) {
+    struct sigaction now {};
+    now.sa_handler = handler;
+    now.sa_mask = ending_signals();
+    struct sigaction before {};
+    if (sigaction(signal, &now, &before) == 0 && before.sa_handler == SIG_IGN) {
+        (void)sigaction(signal, &before, nullptr);
+    }
+}
+
+bool breaks_handled = false; // whether SIGINT is caught
+bool all_caught = false;     // whether every ending signal is
+
+} // namespace
+
+void handle_breaks(void (*leave)()) {
+    leave_first = leave;
+    if (!breaks_handled) {
+        catch_signal(SIGINT, keyboard_break);
+        breaks_handled = true;
+    }
+}
+
+// A file of more than one block is read long enough for handlers to pay:
+// every ending signal is caught, and has the file put back before it ends
+// the program. A smaller one holds the signals off instead until the first
+// write, or the end, which is fewer calls than a file of one block takes to
+// read.
+void guard_reading(bool several_blocks, void (*leave)(), void (*resume)()) {
+    leave_first = leave;
+    resume_after = resume;
+    if (!several_blocks) {
+        held = sigprocmask(SIG_BLOCK, &ending_signals(), &was) == 0;
+        return;
+    }
+    if (!all_caught) {
+        for (int signal = 1; signal <= last_signal(); ++signal) {
+            if (signal != SIGINT && sigismember(&ending_signals(), signal) == 1) {
+                catch_signal(signal, ended_by);
+            }
+        }
+        all_caught = true;
+    }
+}
+
+void let_through() {
+    if (held) {
+        held = false;
+        (void)sigprocmask(SIG_SETMASK, &was, nullptr);
+    }
+}
+
+} // namespace grpdist::system
