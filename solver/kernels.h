@@ -66,10 +66,10 @@ struct Kernels {
 // each table's file for its own instructions: `Tag` is a type of that
 // file's unnamed namespace, so that no copy built for one CPU can stand in
 // for another.
-template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
+template <typename Tag> void floyd_warshall(Distances& dist, int nodes) {
     for (int w = 0; w < nodes; ++w) {
         alignas(64) std::uint8_t through[row_size];
-        std::memcpy(through, matrix.row[w], row_size);
+        std::memcpy(through, dist.row[w], row_size);
         for (int i = 0; i < nodes; ++i) {
             const std::uint8_t to_w = through[i];
             if (to_w == INF) {
@@ -82,7 +82,7 @@ template <typename Tag> void floyd_warshall(Distances& matrix, int nodes) {
             for (std::size_t j = 0; j < row_size; ++j) {
                 const auto sum =
                     static_cast<std::uint8_t>((through[j] < most ? through[j] : most) + to_w);
-                std::uint8_t& entry = matrix.row[i][j];
+                std::uint8_t& entry = dist.row[i][j];
                 entry = entry < sum ? entry : sum;
             }
         }

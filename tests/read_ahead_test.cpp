@@ -15,7 +15,7 @@ std::string text;
 std::int64_t at = 0;
 
 // The hooks that reading ahead gave the system for its handlers.
-void (*leave_hook)() = nullptr;
+void (*put_back_hook)() = nullptr;
 void (*resume_hook)() = nullptr;
 
 // The next piece of 128 bytes, as the solver reads.
@@ -53,8 +53,8 @@ std::int64_t file_size() {
     return static_cast<std::int64_t>(text.size());
 }
 
-void guard_reading(bool /*several_blocks*/, void (*leave)(), void (*resume)()) {
-    leave_hook = leave;
+void guard_reading(bool /*several_blocks*/, void (*put_back)(), void (*resume)()) {
+    put_back_hook = put_back;
     resume_hook = resume;
 }
 
@@ -69,14 +69,14 @@ TEST(ReadAhead, AHandlerThatFindsTheProgramGoingOnLeavesReadingAheadAsItWas) {
     }
     at = 0;
     ASSERT_TRUE(grpdist::ahead::start());
-    ASSERT_NE(leave_hook, nullptr);
+    ASSERT_NE(put_back_hook, nullptr);
     ASSERT_NE(resume_hook, nullptr);
     std::string served;
     for (int i = 0; i < 600; ++i) {
         served += piece();
     }
     ASSERT_EQ(served.size(), 600U * 128);
-    leave_hook();
+    put_back_hook();
     EXPECT_EQ(at, 600 * 128);
     resume_hook();
     EXPECT_EQ(at, 2 * 65536);
@@ -84,6 +84,6 @@ TEST(ReadAhead, AHandlerThatFindsTheProgramGoingOnLeavesReadingAheadAsItWas) {
         served += p;
     }
     EXPECT_TRUE(served == text) << "the bytes served differ from the file's";
-    EXPECT_EQ(grpdist::ahead::leave(), 0);
+    EXPECT_EQ(grpdist::ahead::put_back(), 0);
     EXPECT_EQ(at, static_cast<std::int64_t>(text.size()));
 }

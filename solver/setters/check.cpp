@@ -3,7 +3,7 @@
 // reports every place where what grpdist reads differs from what the text
 // plainly says. Unlike a run it reads on after the end value, since what
 // stands there belongs to the check. Nothing is formatted but what is
-// reported. A quiet check, a survey, counts what it would report and
+// reported. A quiet check, an inspection, counts what it would report and
 // gathers what --overview and --explain need.
 #include "setters.h"
 #include "system.h"
@@ -105,12 +105,12 @@ constexpr std::int64_t longest_run = 65536;
 // wrong.
 class Checker {
   public:
-    // A check that writes its reports, named `name`; or, with `quiet`, one
-    // that counts them and gathers what a survey finds, reading as far as
-    // `reach` says.
-    Checker(const Console& console, const char* name, Survey* quiet = nullptr,
+    // A check that writes its reports, named `name`; or, with `found`, an
+    // inspection, which counts them and gathers its findings there, reading
+    // as far as `reach` says.
+    Checker(const Console& console, const char* name, Findings* found = nullptr,
             Reach reach = Reach::on)
-        : console_(console), in_(console, *this), name_(name), quiet_(quiet),
+        : console_(console), in_(console, *this), name_(name), findings_(found),
           as_run_(reach == Reach::as_run) {}
 
     // Checks the whole instance: the exit status.
@@ -161,12 +161,12 @@ class Checker {
     void said_split();
 
     // Reads on after the end value, which grpdist never reads.
-    void rest();
+    void read_after_end();
 
     const Console& console_;
     Input in_;
     const char* name_;
-    Survey* quiet_;
+    Findings* findings_;
     bool as_run_;
     Instance instance_;
     std::int64_t reports_ = 0;
@@ -207,7 +207,7 @@ void Checker::close_run() {
         return;
     }
     ++reports_;
-    if (quiet_ == nullptr && write_failure_ == 0) {
+    if (findings_ == nullptr && write_failure_ == 0) {
         Text err(console_, standard_error);
         at(err, first_) << open_;
         if (run_ > 1) {
@@ -234,10 +234,10 @@ void Checker::report(Place place, const char* what, std::int64_t from, std::int6
         return;
     }
     close_run();
-    // A survey for a run counts every slip that the run reads; the others
+    // An inspection as a run reads counts every slip that the run reads; the others
     // stop where the check does.
     if (!as_run_ && (reports_ == most_reports || write_failure_ != 0)) {
-        if (quiet_ == nullptr && write_failure_ == 0) {
+        if (findings_ == nullptr && write_failure_ == 0) {
             Text err(console_, standard_error);
             at(err, place) << most_reports << " reports already; the check stops here\n";
         }
@@ -321,8 +321,8 @@ bool Checker::number(Field field, std::int32_t& value) {
                                 static_cast<long>(field.group), static_cast<long>(value));
             report(place_of(from_), what, from_, to_);
         }
-        if (quiet_ != nullptr && value == 0) {
-            quiet_->empty_group = true;
+        if (findings_ != nullptr && value == 0) {
+            findings_->empty_group = true;
         }
         break;
     case Field::member:
@@ -339,7 +339,7 @@ bool Checker::number(Field field, std::int32_t& value) {
         break;
     }
     // Where the reader splits a token, which matters only if what follows
-    // starts a number; a survey for a run does not look past the end
+    // starts a number; an inspection as a run reads does not look past the end
     // value, which a run never does.
     const bool last = as_run_ && field.kind == Field::end;
     if (token.size == format::longest_token && !last && in_.more() &&
@@ -366,8 +366,8 @@ void Checker::too_many_groups(std::int32_t m) {
     report(place_of(from_), what, from_, to_);
     said_split();
     over_ = true;
-    if (quiet_ != nullptr) {
-        quiet_->error = format::too_many_groups;
+    if (findings_ != nullptr) {
+        findings_->error = format::too_many_groups;
     }
 }
 
@@ -394,8 +394,8 @@ void Checker::malformed(const Token& token) {
                         static_cast<int>(format::malformed_number));
     report(place_of(from_), what, from_, to_);
     over_ = true;
-    if (quiet_ != nullptr) {
-        quiet_->error = format::malformed_number;
+    if (findings_ != nullptr) {
+        findings_->error = format::malformed_number;
     }
 }
 
@@ -419,7 +419,7 @@ void Checker::wrapped(const Field& field, std::int32_t value) {
     report(place_of(from_), what, from_, to_);
 }
 
-void Checker::rest() {
+void Checker::read_after_end() {
     // Blanks and then an end-of-file byte end the text as a DOS editor
     // saves it; anything else there is never read, and once that is said
     // the check has nothing more to read for.
@@ -442,7 +442,7 @@ int Checker::run() {
     const format::Stop stop = format::walk(*this, instance_);
     said_split();
     if (stop == format::Stop::none && !as_run_) {
-        rest();
+        read_after_end();
     }
     if (in_.failure() != 0) {
         char what[160];
@@ -451,15 +451,15 @@ int Checker::run() {
         report(here(), what, in_.offset(), in_.offset());
     }
     close_run();
-    if (quiet_ != nullptr) {
-        quiet_->slips = reports_;
-        quiet_->stopped = stopped_;
-        quiet_->stop = stop;
-        quiet_->failure = in_.failure();
-        quiet_->groups = groups_;
-        quiet_->values = values_;
-        quiet_->repeated_element = repeated_;
-        quiet_->instance = instance_;
+    if (findings_ != nullptr) {
+        findings_->slips = reports_;
+        findings_->stopped = stopped_;
+        findings_->stop = stop;
+        findings_->failure = in_.failure();
+        findings_->groups = groups_;
+        findings_->values = values_;
+        findings_->repeated_element = repeated_;
+        findings_->instance = instance_;
     }
     if (in_.failure() != 0) {
         return static_cast<int>(in_.failure());
@@ -474,7 +474,7 @@ int check(const Console& console, const char* name) {
     return checker.run();
 }
 
-void survey(const Console& console, Survey& found, Reach reach) {
+void inspect(const Console& console, Findings& found, Reach reach) {
     found = {};
     Checker checker(console, "", &found, reach);
     (void)checker.run();

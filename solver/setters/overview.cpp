@@ -84,7 +84,7 @@ int shortest_routes() {
 }
 
 // What the clean instance `found`, answered `moves`, reaches.
-void reach(const Survey& found, std::int32_t moves, bool (&reached)[features]) {
+void reach(const Findings& found, std::int32_t moves, bool (&reached)[features]) {
     const Instance& in = found.instance;
     const int m = in.groups;
     reached[no_groups] = m == 0;
@@ -112,8 +112,8 @@ void reach(const Survey& found, std::int32_t moves, bool (&reached)[features]) {
 } // namespace
 
 int overview(const Console& console, const char* name) {
-    static Survey found;
-    survey(console, found, Reach::on);
+    static Findings found;
+    inspect(console, found, Reach::on);
     if (found.failure != 0) {
         complain(console, name, system::reason(found.failure));
         return 1;

@@ -22,13 +22,13 @@ namespace grpdist {
 // the system's error code where a read failed.
 int check(const Console& console, const char* name);
 
-// How far a survey reads: on after the end value, as --check does, or no
+// How far an inspection reads: on after the end value, as --check does, or no
 // further than a run, which leaves a shared input where a run leaves it.
 enum class Reach { on, as_run };
 
 // What a check of the instance on `console` found, without a word of it
 // written: what --overview and --explain need of it.
-struct Survey {
+struct Findings {
     std::int64_t slips = 0;                 // the reports that --check would write
     bool stopped = false;                   // whether the check stopped at its limit
     std::int32_t error = 0;                 // 106 or 201 where a run ends with it, or 0
@@ -40,7 +40,7 @@ struct Survey {
     bool repeated_element = false; // an element twice in one group
     Instance instance;             // as a run reads it
 };
-void survey(const Console& console, Survey& found, Reach reach);
+void inspect(const Console& console, Findings& found, Reach reach);
 
 // --overview: the line of the instance on `console`, named `name` in it,
 // and its exit status, 0 for a clean instance and 1 otherwise (an input

@@ -143,6 +143,6 @@ void prepare() {
 
 // Nothing is read ahead, so nothing is put back, and prepare() has set
 // the handler.
-void handle_breaks(void (* /*leave*/)()) {}
+void handle_breaks(void (* /*put_back*/)()) {}
 
 } // namespace grpdist::system

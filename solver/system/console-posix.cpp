@@ -190,7 +190,7 @@ const sigset_t& ending_signals() {
 }
 
 // What the handlers do first, as the streams layer gave it.
-void (*leave_first)() = nullptr;
+void (*put_back_first)() = nullptr;
 void (*resume_after)() = nullptr;
 
 // Whether the ending signals are held off, and the mask from before.
@@ -198,8 +198,8 @@ bool held = false;
 sigset_t was;
 
 void keyboard_break(int /*signal*/) {
-    if (leave_first != nullptr) {
-        leave_first();
+    if (put_back_first != nullptr) {
+        put_back_first();
     }
     _exit(255);
 }
@@ -209,7 +209,7 @@ void keyboard_break(int /*signal*/) {
 // all, the program goes on, its file read ahead as before, and the signal
 // has its default from then on.
 void ended_by(int signal) {
-    leave_first();
+    put_back_first();
     (void)std::signal(signal, SIG_DFL);
     (void)raise(signal);
     sigset_t only;
@@ -238,8 +238,8 @@ bool all_caught = false;     // whether every ending signal is
 
 } // namespace
 
-void handle_breaks(void (*leave)()) {
-    leave_first = leave;
+void handle_breaks(void (*put_back)()) {
+    put_back_first = put_back;
     if (!breaks_handled) {
         catch_signal(SIGINT, keyboard_break);
         breaks_handled = true;
@@ -251,8 +251,8 @@ void handle_breaks(void (*leave)()) {
 // the program. A smaller one holds the signals off instead until the first
 // write, or the end, which is fewer calls than a file of one block takes to
 // read.
-void guard_reading(bool several_blocks, void (*leave)(), void (*resume)()) {
-    leave_first = leave;
+void guard_reading(bool several_blocks, void (*put_back)(), void (*resume)()) {
+    put_back_first = put_back;
     resume_after = resume;
     if (!several_blocks) {
         held = sigprocmask(SIG_BLOCK, &ending_signals(), &was) == 0;

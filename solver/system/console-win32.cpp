@@ -20,7 +20,7 @@ HANDLE input() {
 SRWLOCK lock = SRWLOCK_INIT;
 
 // What the handler does first, as the streams layer gave it.
-void (*leave_first)() = nullptr;
+void (*put_back_first)() = nullptr;
 
 } // namespace
 
@@ -143,19 +143,19 @@ void prepare() {}
 
 // ---- What ends the program
 
-void handle_breaks(void (*leave)()) {
+void handle_breaks(void (*put_back)()) {
     // Set once for the process, however many inputs a setter's suite takes
     // the streams up for, as each call would add it once more.
     static bool handled = false;
-    leave_first = leave;
+    put_back_first = put_back;
     if (!handled) {
         handled = SetConsoleCtrlHandler(win32::keyboard_break, TRUE) != 0;
     }
 }
 
 // The lock that block reads take guards them; nothing is held off.
-void guard_reading(bool /*several_blocks*/, void (*leave)(), void (* /*resume*/)()) {
-    leave_first = leave;
+void guard_reading(bool /*several_blocks*/, void (*put_back)(), void (* /*resume*/)()) {
+    put_back_first = put_back;
 }
 
 void let_through() {}
@@ -171,8 +171,8 @@ long win32::failure(DWORD code) {
 BOOL WINAPI win32::keyboard_break(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
         AcquireSRWLockExclusive(&system::lock);
-        if (system::leave_first != nullptr) {
-            system::leave_first();
+        if (system::put_back_first != nullptr) {
+            system::put_back_first();
         }
         ExitProcess(255);
     }

@@ -14,10 +14,10 @@ long read(unsigned char* data, std::size_t size) {
     return system::read(data, size);
 }
 
-long leave() {
+long put_back() {
     return 0;
 }
 
-void leave_for_good() {}
+void put_back_for_good() {}
 
 } // namespace grpdist::ahead

@@ -16,7 +16,7 @@ unsigned char block[block_size];
 std::size_t filled = 0; // bytes in block
 std::size_t served = 0; // bytes of block handed to the solver
 
-// What leave_for_good() reads, which may come between any two steps of the
+// What put_back_for_good() reads, which may come between any two steps of the
 // reader, in a signal handler or on a thread of its own: each is atomic,
 // and each step leaves them telling the truth.
 //
@@ -33,11 +33,11 @@ std::atomic<bool> reading{false};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
 
-bool at_exit_set = false; // whether leave() runs at exit
+bool at_exit_set = false; // whether put_back() runs at exit
 
-// Where leave_for_good() found the offset, and whether it put it back.
+// Where put_back_for_good() found the offset, and whether it put it back.
 std::int64_t found_at = 0;
-bool put_back_for_good = false;
+bool put_back_by_handler = false;
 
 // Takes the next block: its size, 0 at the end of the file, or a negated
 // error code.
@@ -60,15 +60,15 @@ bool left_by_us(std::int64_t now) {
                    : now == end;
 }
 
-// Undoes leave_for_good() for a handler that finds the program going on
+// Undoes put_back_for_good() for a handler that finds the program going on
 // after all, as a signal whose default is to go on lets it: the offset goes
 // back where it stood, and reading ahead goes on. Where another reader had
 // moved the offset, it was left alone, and is so still.
 void resume() {
-    if (put_back_for_good && system::offset() == served_to) {
+    if (put_back_by_handler && system::offset() == served_to) {
         (void)system::seek(found_at);
     }
-    put_back_for_good = false;
+    put_back_by_handler = false;
 }
 
 } // namespace
@@ -78,7 +78,7 @@ bool start() {
     if (size < 0) {
         return false;
     }
-    system::guard_reading(size > static_cast<std::int64_t>(block_size), leave_for_good, resume);
+    system::guard_reading(size > static_cast<std::int64_t>(block_size), put_back_for_good, resume);
     const std::int64_t at = system::offset();
     if (at < 0) {
         system::let_through();
@@ -91,7 +91,7 @@ bool start() {
     // Every end of the program but those that the system's handlers see, a
     // keyboard break among them, returns from main.
     if (!at_exit_set) {
-        at_exit_set = std::atexit([] { (void)leave(); }) == 0;
+        at_exit_set = std::atexit([] { (void)put_back(); }) == 0;
     }
     return true;
 }
@@ -113,7 +113,7 @@ long read(unsigned char* data, std::size_t size) {
                 // solver never comes to: from here on its own reads go to
                 // the system, from where it stands, so that they fail
                 // exactly where and when they would have.
-                if (const long failed = leave(); failed != 0) {
+                if (const long failed = put_back(); failed != 0) {
                     return failed;
                 }
                 return moved > 0 ? static_cast<long>(moved) : system::read(data, size);
@@ -129,18 +129,18 @@ long read(unsigned char* data, std::size_t size) {
     return static_cast<long>(moved);
 }
 
-void leave_for_good() {
-    put_back_for_good = false;
+void put_back_for_good() {
+    put_back_by_handler = false;
     if (!ahead) {
         return;
     }
     found_at = system::offset();
     if (left_by_us(found_at)) {
-        put_back_for_good = system::seek(served_to) == 0;
+        put_back_by_handler = system::seek(served_to) == 0;
     }
 }
 
-long leave() {
+long put_back() {
     long failed = 0;
     if (ahead) {
         // The offset goes back before the reader says it has, so that a

@@ -34,10 +34,10 @@ long read(unsigned char* data, std::size_t size);
 // no longer where the reader's own block reads left it, another process
 // that shares the open file has moved it since, and it is left to that
 // process.
-long leave();
+long put_back();
 
 // The same for an event that ends the program, from its handler: nothing
 // is reported, and nothing let through, as the program is ending.
-void leave_for_good();
+void put_back_for_good();
 
 } // namespace grpdist::ahead

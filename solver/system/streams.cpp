@@ -23,7 +23,7 @@ long read_nothing(void* /*context*/, unsigned char* /*data*/, std::size_t /*size
 // The gate: standard input stands where the solver's reads leave it, and
 // what was held off has come through, before a byte is written.
 long write(void* /*context*/, int stream, const unsigned char* data, std::size_t size) {
-    if (const long failed = ahead::leave(); failed != 0) {
+    if (const long failed = ahead::put_back(); failed != 0) {
         return failed;
     }
     return system::write(stream, data, size);
@@ -35,7 +35,7 @@ Console with_input(long (*read)(void*, unsigned char*, std::size_t)) {
 
 Console set_up(bool ahead) {
     system::prepare();
-    system::handle_breaks(ahead::leave_for_good);
+    system::handle_breaks(ahead::put_back_for_good);
     return with_input(ahead && ahead::start() ? read_ahead : read_plain);
 }
 
@@ -57,7 +57,7 @@ Console writer() {
 long take_input(const char* name) {
     system::prepare();
     // The input before is done with: it stands where its reads leave it.
-    (void)ahead::leave();
+    (void)ahead::put_back();
     const bool given = name[0] == '-' && name[1] == '\0';
     const long failed = system::open_input(given ? nullptr : name);
     if (failed != 0) {

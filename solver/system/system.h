@@ -64,18 +64,18 @@ void prepare();
 // ---- What ends the program
 
 // Sets up the keyboard break (Ctrl-C), which ends the program at once
-// with status 255 and no message, once `leave` has put standard input
+// with status 255 and no message, once `put_back` has put standard input
 // back; once for the process. A keyboard break that whoever started the
 // program had ignored stays ignored.
-void handle_breaks(void (*leave)());
+void handle_breaks(void (*put_back)());
 
 // Guards a file that is being read ahead, in one block or in several,
-// against what else may end the program: where that needs it, `leave` is
+// against what else may end the program: where that needs it, `put_back` is
 // called before the program ends, and `resume` where a signal that would
 // have ended it lets it go on after all. Whatever is held off until
 // let_through() (on a POSIX system, the signals while a file of one block
 // is read, too short a time for handlers to pay) then comes through.
-void guard_reading(bool several_blocks, void (*leave)(), void (*resume)());
+void guard_reading(bool several_blocks, void (*put_back)(), void (*resume)());
 void let_through();
 
 } // namespace grpdist::system
