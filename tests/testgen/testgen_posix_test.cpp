@@ -1,9 +1,10 @@
 // testgen where only a POSIX system has the means to test it: a clock
 // stopped at a chosen second, files that the system refuses, limits or
-// stalls, a standard error whose reader has gone, memory that runs out, the
-// umask, and the real pause.
+// stalls, a standard error whose reader has gone, writes that fail, memory
+// that runs out, the umask, and the real pause.
 #include "cases.h"
 #include "child.h"
+#include "failed-io.h"
 #include "generator_varniv.h"
 #include "pipes.h"
 #include "pool.h"
@@ -91,15 +92,14 @@ TEST(TestgenClock, TheClocksSecondDecidesTheSuite) {
     const auto suites = cases::load_suites(TESTGEN_SUITES);
     ASSERT_FALSE(suites.empty());
     for (const auto& [second, values] : suites) {
-        auto dir = testing_support::fresh_folder();
+        const testing_support::Scratch dir;
         EXPECT_EQ(testgen_at(dir, std::to_string(second)).status, 0) << second;
         EXPECT_EQ(contents(dir), folder_for(values)) << second;
-        fs::remove_all(dir);
     }
 }
 
 TEST(TestgenFiles, PermissionsFollowTheUmask) {
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     mode_t old = umask(002);
     auto outcome = testing_support::run(TESTGEN, {}, "", dir);
     umask(old);
@@ -113,7 +113,6 @@ TEST(TestgenFiles, PermissionsFollowTheUmask) {
         ++files;
     }
     EXPECT_EQ(files, 50);
-    fs::remove_all(dir);
 }
 
 TEST(TestgenClock, EveryAttemptPausesTenMilliseconds) {
@@ -122,7 +121,7 @@ TEST(TestgenClock, EveryAttemptPausesTenMilliseconds) {
     const std::uint32_t second = 1766304000;
     testgen::seed(second);
     const std::size_t attempts = testgen::build_pool([] {});
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(
         testing_support::run(TESTGEN, {}, "", dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)})
@@ -130,13 +129,12 @@ TEST(TestgenClock, EveryAttemptPausesTenMilliseconds) {
         0);
     auto took = std::chrono::steady_clock::now() - began;
     EXPECT_GE(took, attempts * std::chrono::milliseconds(10)) << attempts << " attempts";
-    fs::remove_all(dir);
 }
 
 TEST(TestgenFaults, AMessageThatCannotBeWrittenIsAllThatIsLost) {
     // Standard error is a pipe whose reader has gone, and the first file
     // cannot be made: the message is lost, the other 49 files are written.
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     fs::create_directory(dir / "Varns.test.01");
     int err[2];
     ASSERT_TRUE(testing_support::make_pipe(err));
@@ -149,7 +147,6 @@ TEST(TestgenFaults, AMessageThatCannotBeWrittenIsAllThatIsLost) {
     Folder expected = folder_for(values_of_second(some_second));
     expected["Varns.test.01"] = "(not a file)";
     EXPECT_EQ(contents(dir), expected);
-    fs::remove_all(dir);
 }
 
 TEST(TestgenFaults, ANonBlockingStandardErrorIsWaitedOn) {
@@ -157,7 +154,7 @@ TEST(TestgenFaults, ANonBlockingStandardErrorIsWaitedOn) {
     // non-blocking pipe that is full when the first message comes (after
     // the pauses of the pool): each message must wait for room, none be
     // dropped.
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     std::string messages;
     for (int i = 1; i <= 50; ++i) {
         fs::create_directory(dir / name_of(i));
@@ -176,7 +173,6 @@ TEST(TestgenFaults, ANonBlockingStandardErrorIsWaitedOn) {
     ASSERT_EQ(got.substr(0, filler.size()), filler);
     EXPECT_EQ(got.substr(filler.size()), messages);
     EXPECT_EQ(testing_support::status_of(pid), 1);
-    fs::remove_all(dir);
 }
 
 TEST(TestgenFaults, AFileSizeLimitFailsTheFilesThatExceedIt) {
@@ -283,4 +279,46 @@ TEST(TestgenFaults, MemoryRunsOutOnlyBeforeAnyFileIsTouched) {
     }
     EXPECT_TRUE(passed_the_last);
 #endif
+}
+
+TEST(TestgenFaults, AFailedWriteEndsWithStatus1) {
+    // The usage and the version, said on standard error, and the files,
+    // whose failures are named one by one.
+    std::string lost;
+    for (int i = 1; i <= 50; ++i) {
+        lost += "testgen: " + name_of(i) + ": Input/output error\n";
+    }
+    using failed_io::Failure;
+    const std::vector<failed_io::Row> rows = {
+        {TESTGEN,
+         {"--help"},
+         1,
+         Failure::full,
+         1,
+         "",
+         "testgen: standard output: No space left on device\n"},
+        {TESTGEN,
+         {"--version"},
+         1,
+         Failure::gone,
+         1,
+         "",
+         "testgen: standard output: Broken pipe\n"},
+        {TESTGEN,
+         {"--version"},
+         1,
+         Failure::limit,
+         1,
+         "",
+         "testgen: standard output: File too large\n"},
+        {TESTGEN, {}, 3, Failure::nothing, 1, "", lost},
+    };
+    int unplayed = 0;
+    for (const failed_io::Row& row : rows) {
+        unplayed += failed_io::play(row) ? 0 : 1;
+    }
+    if (unplayed > 0) {
+        GTEST_SKIP() << unplayed << " rows need /dev/full, or a preloaded library, and "
+                     << testing_support::no_preload;
+    }
 }

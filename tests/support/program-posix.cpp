@@ -125,6 +125,15 @@ bool make_pipe(int (&ends)[2]) {
 #endif
 }
 
+Pipe::Pipe() {
+    int ends[2] = {-1, -1};
+    if (!make_pipe(ends)) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    read = ends[0];
+    write = ends[1];
+}
+
 bool make_socket_pair(int (&ends)[2]) {
 #ifdef SOCK_CLOEXEC
     return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0;

@@ -1,6 +1,8 @@
-// grpdist against what Linux can do to its standard streams: closed, a
-// directory, a full device, a reader gone, a file-size limit, a write that
-// stalls, streams in non-blocking mode, a keyboard break.
+// grpdist against what a POSIX system can do to it and its files: the
+// signals that end it, a keyboard break among them, whatever it is doing
+// when they come; a file on standard input that another reader moves, or
+// that is standard output too; a FILE that cannot be opened; input without
+// end; and reads and writes that fail where a library of ours makes them.
 #include "cases.h"
 #include "child.h"
 #include "offsets.h"
@@ -28,83 +30,19 @@
 
 namespace {
 
-struct Streams {
-    int in;  // a descriptor for standard input, or -1 for none
-    int out; // likewise for standard output
-};
-
-// Starts grpdist on the given descriptors, which it closes in the parent.
-pid_t start(Streams s) {
-    const pid_t pid = testing_support::start({.program = GRPDIST, .in = s.in, .out = s.out});
-    for (int fd : {s.in, s.out}) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    return pid;
-}
-
+using testing_support::drain;
+using testing_support::Pipe;
 using testing_support::status_of;
 
-struct Pipe {
-    int read = -1;
-    int write = -1;
-    Pipe() {
-        int fds[2] = {-1, -1};
-        EXPECT_TRUE(testing_support::make_pipe(fds));
-        read = fds[0];
-        write = fds[1];
-    }
-};
-
-using testing_support::drain;
-
 int open_input(const std::string& text, int flags = O_RDONLY) {
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     std::ofstream(dir / "in", std::ios::binary) << text;
-    int fd = open((dir / "in").c_str(), flags | O_CLOEXEC);
-    std::filesystem::remove_all(dir);
-    return fd;
+    return open((dir / "in").c_str(), flags | O_CLOEXEC);
 }
 
 } // namespace
 
-TEST(GrpdistStreams, FailedReadsReportTheSystemsCode) {
-    struct Case {
-        int in;
-        int status;
-    };
-    const Case cases[] = {
-        {-1, 9},                                             // standard input closed
-        {open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), 21}, // a directory
-    };
-    for (const Case& c : cases) {
-        Pipe out;
-        pid_t pid = start({c.in, out.write});
-        char expected[40];
-        (void)std::snprintf(expected, sizeof expected, "Runtime error %03d at 0001:0034.\r\n",
-                            c.status);
-        EXPECT_EQ(drain(out.read), expected);
-        EXPECT_EQ(status_of(pid), c.status);
-    }
-}
-
-// --check reports a read that fails where it meets it, with the run's
-// status.
-TEST(GrpdistStreams, CheckReportsAFailedRead) {
-    int err[2];
-    ASSERT_TRUE(testing_support::make_pipe(err));
-    const int in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const pid_t pid =
-        testing_support::start({.program = GRPDIST, .args = {"--check"}, .in = in, .err = err[1]});
-    close(in);
-    close(err[1]);
-    EXPECT_EQ(drain(err[0]), "standard input:1:1: the input cannot be read: " +
-                                 std::string(std::strerror(EISDIR)) + "\n");
-    EXPECT_EQ(status_of(pid), EISDIR);
-}
-
-TEST(GrpdistStreams, SharedCasesWithAFailingReadOrWrite) {
+TEST(GrpdistFiles, SharedCasesWithAFailingReadOrWrite) {
     // The shared cases whose read or write fails with a given code, played
     // by the libraries that take the C library's place: the input is a
     // file whose end fails to read, the output a file whose first write
@@ -134,78 +72,13 @@ TEST(GrpdistStreams, SharedCasesWithAFailingReadOrWrite) {
             case cases::FaultKind::disk_full:
                 return cases::Played::cannot;
             }
-            auto dir = testing_support::fresh_folder();
-            auto outcome = testing_support::run(GRPDIST, {}, c.input, dir, env);
-            std::filesystem::remove_all(dir);
+            const testing_support::Scratch dir;
+            auto outcome = testing_support::run(GRPDIST, {}, c.input, dir.path(), env);
             EXPECT_EQ(cases::shown(outcome.out), cases::shown(c.output)) << "line " << c.line;
             EXPECT_EQ(outcome.status, c.status) << "line " << c.line;
             return cases::Played::yes;
         });
     EXPECT_GT(played, 0);
-}
-
-TEST(GrpdistStreams, NonBlockingStreamsAreWaitedOn) {
-    // Input arrives slowly on a non-blocking pipe, and the output pipe is
-    // full when grpdist comes to write; it must wait for both.
-    Pipe in;
-    Pipe out;
-    ASSERT_EQ(fcntl(in.read, F_SETFL, O_NONBLOCK), 0);
-    ASSERT_EQ(fcntl(out.write, F_SETFL, O_NONBLOCK), 0);
-    const std::string filler = testing_support::fill(out.write);
-    pid_t pid = start({in.read, out.write});
-    for (const char* part : {"5 3\n2 1 2\n", "2 2 3\n2 3 4\n", "1 4"}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_GT(write(in.write, part, std::strlen(part)), 0);
-    }
-    close(in.write);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(drain(out.read), filler + "2\r\n");
-    EXPECT_EQ(status_of(pid), 0);
-}
-
-TEST(GrpdistStreams, SharedCasesThroughAPipe) {
-    // From a pipe grpdist reads as it does from a terminal, not as from a
-    // file. It may stop reading before the input ends, and the pipe then
-    // refuses the rest.
-    (void)std::signal(SIGPIPE, SIG_IGN);
-    cases::play_all(GRPDIST_CASES, "the pipe runner", [](const cases::Case& c) {
-        if (c.fault.kind != cases::FaultKind::none) {
-            return cases::Played::elsewhere;
-        }
-        Pipe in;
-        Pipe out;
-        pid_t pid = start({in.read, out.write});
-        (void)testing_support::write_all(in.write, c.input);
-        close(in.write);
-        EXPECT_EQ(cases::shown(drain(out.read)), cases::shown(c.output)) << "line " << c.line;
-        EXPECT_EQ(status_of(pid), c.status) << "line " << c.line;
-        return cases::Played::yes;
-    });
-}
-
-TEST(GrpdistStreams, AFileSizeLimitIsAFailedWrite) {
-    // RLIMIT_FSIZE is per file: the answer fits under 10 bytes, and a limit
-    // of 2 takes part of it before the write fails (EFBIG, 27). The error
-    // line cannot reach that file either.
-    struct Case {
-        long limit;
-        int status;
-        const char* output;
-    };
-    for (const Case& c : {Case{0, 27, ""}, Case{2, 27, "0\r"}, Case{10, 0, "0\r\n"}}) {
-        auto dir = testing_support::fresh_folder();
-        const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        testing_support::Child child{.program = GRPDIST,
-                                     .in = open_input("5 0 1 1"),
-                                     .out = out,
-                                     .file_size_limit = c.limit};
-        const pid_t pid = testing_support::start(child);
-        close(child.in);
-        close(out);
-        EXPECT_EQ(status_of(pid), c.status) << "limit " << c.limit;
-        EXPECT_EQ(testing_support::read_file(dir / "out"), c.output) << "limit " << c.limit;
-        std::filesystem::remove_all(dir);
-    }
 }
 
 namespace {
@@ -229,7 +102,7 @@ bool wait_until_taken(int pipe_read) {
 
 } // namespace
 
-TEST(GrpdistStreams, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
+TEST(GrpdistSignals, KeyboardBreakEndsWithStatus255UnlessIgnoredAtStart) {
     // A program started with SIGINT ignored (nohup, a background job of a
     // shell without job control) keeps ignoring it and answers.
     (void)std::signal(SIGPIPE, SIG_IGN);
@@ -293,7 +166,7 @@ std::vector<int> ending_signals() {
 
 } // namespace
 
-TEST(GrpdistStreams, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
+TEST(GrpdistSignals, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
     }
@@ -392,7 +265,7 @@ TEST(GrpdistStreams, EveryEndingSignalLeavesTheFileWhereItsOwnReadsWould) {
     }
 }
 
-TEST(GrpdistStreams, AnOffsetMovedByAnotherReaderIsLeftAlone) {
+TEST(GrpdistFiles, AnOffsetMovedByAnotherReaderIsLeftAlone) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
     }
@@ -416,7 +289,7 @@ TEST(GrpdistStreams, AnOffsetMovedByAnotherReaderIsLeftAlone) {
     close(in);
 }
 
-TEST(GrpdistStreams, InputAndOutputOneOpenFile) {
+TEST(GrpdistFiles, InputAndOutputOneOpenFile) {
     // grpdist <>file >&0, and the same with O_APPEND, which writes the
     // answer at the file's end.
     const offsets::OneFile one = offsets::one_file();
@@ -461,7 +334,7 @@ int status_within_seconds(pid_t pid) {
 
 } // namespace
 
-TEST(GrpdistStreams, ASignalEndsEveryModeAtOnceWhileItsWriteStalls) {
+TEST(GrpdistSignals, ASignalEndsEveryModeAtOnceWhileItsWriteStalls) {
     if (!testing_support::can_preload) {
         GTEST_SKIP() << testing_support::no_preload;
     }
@@ -512,7 +385,7 @@ TEST(GrpdistFiles, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     // too. A name of several KB is said whole, with the system's own
     // too-long error. Root reads a file that no one may read, so that row
     // is for other users.
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     std::ofstream(dir / "chain.txt") << "5 0 4 4";
     std::ofstream(dir / "secret") << "5 0 4 4";
     std::filesystem::permissions(dir / "secret", std::filesystem::perms::none);
@@ -536,7 +409,7 @@ TEST(GrpdistFiles, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     for (const Row& row : rows) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{row.name}, std::vector<std::string>{"--check", row.name}}) {
-            const auto outcome = testing_support::run(GRPDIST, args, "5 0 4 4", dir);
+            const auto outcome = testing_support::run(GRPDIST, args, "5 0 4 4", dir.path());
             const std::string what =
                 args[0].substr(0, 20) + " ... (" + std::to_string(row.code) + ")";
             EXPECT_EQ(outcome.status, row.code) << what;
@@ -545,21 +418,19 @@ TEST(GrpdistFiles, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
                 << what;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
-TEST(GrpdistStreams, CheckEndsOnInputWithoutEnd) {
+TEST(GrpdistFiles, CheckEndsOnInputWithoutEnd) {
     // Endless NUL bytes are one slip after another: --check says so a
     // hundred times, and stops.
-    int err[2];
-    ASSERT_TRUE(testing_support::make_pipe(err));
+    const Pipe err;
     const int in = open("/dev/zero", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(in, 0);
-    const pid_t pid =
-        testing_support::start({.program = GRPDIST, .args = {"--check"}, .in = in, .err = err[1]});
+    const pid_t pid = testing_support::start(
+        {.program = GRPDIST, .args = {"--check"}, .in = in, .err = err.write});
     close(in);
-    close(err[1]);
-    const std::string said = drain(err[0]);
+    close(err.write);
+    const std::string said = drain(err.read);
     EXPECT_EQ(status_within_seconds(pid), 1);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101);
     EXPECT_TRUE(said.ends_with(": 100 reports already; the check stops here\n"))

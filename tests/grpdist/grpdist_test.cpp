@@ -16,7 +16,7 @@
 #include <fstream>
 
 TEST(Grpdist, SharedCases) {
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     cases::play_all(GRPDIST_CASES, "the end-to-end runner", [&dir](const cases::Case& c) {
         if (c.fault.kind != cases::FaultKind::none) {
             return cases::Played::elsewhere;
@@ -33,11 +33,10 @@ TEST(Grpdist, SharedCases) {
         }
         return cases::Played::yes;
     });
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Grpdist, CommandLines) {
-    auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     std::ofstream(dir / commands::chain_file, std::ios::binary) << commands::chain;
     std::ofstream(dir / commands::bad_file, std::ios::binary) << commands::bad;
     std::ofstream(dir / commands::dash_file, std::ios::binary) << commands::chain;
@@ -63,7 +62,6 @@ TEST(Grpdist, CommandLines) {
         EXPECT_LE(std::ranges::count(outcome.err, '\n'), 1) << what;
         EXPECT_EQ(outcome.input_read > 0, row.read_input) << what;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Grpdist, LeavesAFileWhereItsOwnReadsWould) {
@@ -72,7 +70,7 @@ TEST(Grpdist, LeavesAFileWhereItsOwnReadsWould) {
     // only as the solver asks does; a read that fails only once is met by
     // that program's own read, and so ends it. Failing reads take a library
     // of ours, which only a POSIX system loads ahead of its C library.
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     int unplayed = 0;
     for (const offsets::Case& c : offsets::cases()) {
         std::vector<std::string> env;
@@ -105,7 +103,6 @@ TEST(Grpdist, LeavesAFileWhereItsOwnReadsWould) {
         EXPECT_EQ(outcome.status, c.status) << c.what;
         EXPECT_EQ(outcome.input_read, static_cast<long long>(c.offset)) << c.what;
     }
-    std::filesystem::remove_all(dir);
     if (unplayed > 0 && !testing_support::windows) {
         GTEST_SKIP() << unplayed
                      << " rows with failing reads did not run: " << testing_support::no_preload;
@@ -119,7 +116,7 @@ TEST(Grpdist, MessagesAreWrittenWholeHoweverLong) {
     // A name of several KB that the system refuses, a long option that
     // grpdist refuses, and a long name that --check reports on: each line
     // whole, the system's reason and the hint after the name.
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     const std::string end = testing_support::line_end;
     const std::string long_name(5000, 'n');
     const auto refused = testing_support::run(GRPDIST, {long_name}, "", dir);
@@ -145,13 +142,12 @@ TEST(Grpdist, MessagesAreWrittenWholeHoweverLong) {
               name + ":1:7: member 300 of group 1 is outside 0 to 255, taken as element 44" + end +
                   name + ":1:17: text after the end value, which is never read" + end);
     EXPECT_EQ(checked.status, 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Grpdist, FilesOfAnyName) {
     // Names in Cyrillic and in Chinese, as their users name files: each
     // opened by its name, and named as given in --check's reports.
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     for (const char* name : {"\u0444\u0430\u0439\u043b.txt", "\u6587\u4ef6.in"}) {
         const std::filesystem::path path =
             dir / std::filesystem::path(reinterpret_cast<const char8_t*>(name));
@@ -167,5 +163,4 @@ TEST(Grpdist, FilesOfAnyName) {
             << name;
         EXPECT_EQ(checked.status, 1) << name;
     }
-    std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include "deletion.h"
 #include "generator_varniv.h"
 #include "platform.h"
+#include "program.h"
 #include "random.h"
 
 #include <gtest/gtest.h>
@@ -167,9 +168,7 @@ TEST(Pool, RepeatsCostAnAttemptAndAPause) {
 TEST(Suite, OneFileForEachValueHeld) {
     // However many values tests holds, one file each, numbered in order.
     const auto here = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / "testgen-suite-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    const testing_support::Scratch dir;
     std::filesystem::current_path(dir);
     tests = {201, 10, 99999};
     const int status = write_suite();
@@ -185,5 +184,4 @@ TEST(Suite, OneFileForEachValueHeld) {
         std::ifstream second(dir / "Varns.test.02", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "201\r\n21\r\n");
     }
-    std::filesystem::remove_all(dir);
 }

@@ -39,6 +39,30 @@ std::vector<std::string> launcher();
 // A new, empty folder of its own under the system's temporary folder.
 std::filesystem::path fresh_folder();
 
+// A fresh folder that is removed, with all that it holds, when the
+// scratch goes.
+class Scratch {
+  public:
+    Scratch() : path_(fresh_folder()) {}
+    Scratch(const Scratch&) = delete;
+    Scratch(Scratch&&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    Scratch& operator=(Scratch&&) = delete;
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // NOLINTNEXTLINE(google-explicit-constructor): a scratch is used as its folder
+    operator const std::filesystem::path&() const { return path_; }
+    template <typename Name> std::filesystem::path operator/(const Name& name) const {
+        return path_ / name;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
 std::string read_file(const std::filesystem::path& path);
 
 // The entries of `inherited` (ended by a null pointer) changed by `changes`

@@ -9,7 +9,6 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using testing_support::fresh_folder;
 using testing_support::read_file;
 using namespace suite;
 
@@ -24,7 +23,7 @@ testing_support::Outcome run_testgen(const fs::path& dir, const std::vector<std:
 
 TEST(Testgen, WritesTheSuite) {
     // The suite is the one that the system's current second seeds.
-    auto dir = fresh_folder();
+    const testing_support::Scratch dir;
     const auto now = [] {
         return std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
@@ -52,11 +51,10 @@ TEST(Testgen, WritesTheSuite) {
         seeded_by_now = files == folder_for(values_of_second(static_cast<std::uint64_t>(second)));
     }
     EXPECT_TRUE(seeded_by_now) << "no second from " << before << " to " << after;
-    fs::remove_all(dir);
 }
 
 TEST(Testgen, RewritesOldFilesAndTouchesNoOther) {
-    auto dir = fresh_folder();
+    const testing_support::Scratch dir;
     const std::string junk(100, 'x');
     for (const char* name : {"Varns.test.05", "Varns.test.51", "Varns.test.1", "other"}) {
         std::ofstream(dir / name, std::ios::binary) << junk;
@@ -71,7 +69,6 @@ TEST(Testgen, RewritesOldFilesAndTouchesNoOther) {
     for (const char* name : {"Varns.test.51", "Varns.test.1", "other"}) {
         EXPECT_EQ(read_file(dir / name), junk) << name;
     }
-    fs::remove_all(dir);
 }
 
 TEST(Testgen, SourceDateEpochGivesTheSharedSuites) {
@@ -79,19 +76,18 @@ TEST(Testgen, SourceDateEpochGivesTheSharedSuites) {
     const auto suites = cases::load_suites(TESTGEN_SUITES);
     ASSERT_FALSE(suites.empty());
     for (const auto& [second, values] : suites) {
-        auto dir = fresh_folder();
+        const testing_support::Scratch dir;
         auto outcome = run_testgen(dir, {"SOURCE_DATE_EPOCH=" + std::to_string(second)},
                                    {"-h", "Varns.test.99"});
         EXPECT_EQ(outcome.status, 0) << second;
         EXPECT_EQ(outcome.out + outcome.err, "") << second;
         EXPECT_EQ(contents(dir), folder_for(values)) << second;
-        fs::remove_all(dir);
     }
 }
 
 TEST(Testgen, SourceDateEpochMustBeACountOfSeconds) {
     for (const char* value : {"", "12x", "-1", "+5", " 7", "18446744073709551616"}) {
-        auto dir = fresh_folder();
+        const testing_support::Scratch dir;
         auto outcome = run_testgen(dir, {std::string("SOURCE_DATE_EPOCH=") + value});
         EXPECT_EQ(outcome.status, 1) << value;
         EXPECT_EQ(outcome.out, "") << value;
@@ -101,7 +97,6 @@ TEST(Testgen, SourceDateEpochMustBeACountOfSeconds) {
         EXPECT_TRUE(outcome.err == message + "\n" || outcome.err == message + "\r\n")
             << outcome.err;
         EXPECT_TRUE(contents(dir).empty()) << value;
-        fs::remove_all(dir);
     }
 }
 
@@ -132,7 +127,7 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
     if (here.full != nullptr && !fs::exists("/dev/full")) {
         GTEST_SKIP() << "this system has no /dev/full to stand for a full disk";
     }
-    auto dir = fresh_folder();
+    const testing_support::Scratch dir;
     fs::create_directory(dir / "Varns.test.07");
     if (here.full != nullptr) {
         fs::create_symlink("/dev/full", dir / here.full);
@@ -152,7 +147,6 @@ TEST(TestgenFaults, EachFailedFileIsReportedAndTheRestWritten) {
     EXPECT_EQ(written, here.written);
     EXPECT_EQ(read_file(dir / name_of(1)), "10\r\n1\r\n");
     EXPECT_EQ(read_file(dir / name_of(50)), "99999\r\n9999\r\n");
-    fs::remove_all(dir);
 }
 
 TEST(Testgen, CommandLines) {
@@ -166,7 +160,7 @@ TEST(Testgen, CommandLines) {
         for (const auto& a : row.args) {
             what += " " + a;
         }
-        auto dir = fresh_folder();
+        const testing_support::Scratch dir;
         std::ofstream(dir / name_of(7), std::ios::binary) << "old";
         auto outcome = run_testgen(dir, {}, row.args);
         EXPECT_EQ(outcome.status, 0) << what;
@@ -179,6 +173,5 @@ TEST(Testgen, CommandLines) {
         } else {
             EXPECT_EQ(files, (Folder{{name_of(7), "old"}})) << what;
         }
-        fs::remove_all(dir);
     }
 }

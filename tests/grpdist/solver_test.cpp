@@ -4,6 +4,7 @@
 // and the failures that only a console of our own can stage.
 #include "cases.h"
 #include "draws.h"
+#include "instances.h"
 #include "memory_console.h"
 #include "reference.h"
 
@@ -29,14 +30,6 @@ std::string error_line(int code, const char* where) {
 }
 
 constexpr const char* at_ends = "0001:0118";
-
-std::string chain(int groups) {
-    std::string text = "5 " + std::to_string(groups);
-    for (int g = 1; g <= groups; ++g) {
-        text += " 2 " + std::to_string(g) + " " + std::to_string(g + 1);
-    }
-    return text + " 1 " + std::to_string(groups + 1) + "\n";
-}
 
 } // namespace
 
@@ -225,7 +218,7 @@ TEST(Reader, EveryByteHasItsClass) {
 TEST(Output, ShortWritesAreCompleted) {
     for (bool device : {false, true}) {
         MemoryConsole console;
-        console.input = chain(100);
+        console.input = testing_support::chain(100);
         console.device = device;
         console.most_written = 1;
         EXPECT_EQ(console.solve().output, "99\r\n");
@@ -236,7 +229,7 @@ TEST(Output, ShortWritesAreCompleted) {
 
 TEST(Run, StartsAfreshAfterAnyOutcome) {
     // The tables are static; a second instance must not see the first.
-    EXPECT_EQ(solve(chain(100)).output, "99\r\n");
+    EXPECT_EQ(solve(testing_support::chain(100)).output, "99\r\n");
     EXPECT_EQ(solve("5 1 x").status, 106);
     EXPECT_EQ(solve("5 2 1 1 1 2 1 2").output, "-1\r\n");
     EXPECT_EQ(solve("5 1 2 7 9 7 9").output, "0\r\n");

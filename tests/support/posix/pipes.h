@@ -9,6 +9,14 @@ namespace testing_support {
 // where start() hands one on: ends[0] to read, ends[1] to write.
 bool make_pipe(int (&ends)[2]);
 
+// Such a pipe, its ends by name; the test closes them (drain() closes the
+// read end). Throws where the system makes none.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe();
+};
+
 // The same for a pair of connected stream sockets.
 bool make_socket_pair(int (&ends)[2]);
 

@@ -1,8 +1,10 @@
-// What grpdist takes off a pipe or a socket: `producer | { grpdist; cat; }`
-// hands cat the rest, which must be what the solver's own 128-byte reads
-// would have left, however it ends. grpdist reads such a stream only as
-// the solver asks; these rows would catch a way of reading it faster that
-// took more.
+// grpdist on pipes and sockets: every shared case through a pipe, streams
+// left non-blocking, and what grpdist takes off them: `producer | {
+// grpdist; cat; }` hands cat the rest, which must be what the solver's own
+// 128-byte reads would have left, however it ends. grpdist reads such a
+// stream only as the solver asks; these rows would catch a way of reading
+// it faster that took more.
+#include "cases.h"
 #include "child.h"
 #include "offsets.h"
 #include "pipes.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +28,7 @@
 namespace {
 
 using testing_support::drain;
+using testing_support::Pipe;
 using testing_support::status_of;
 
 using offsets::piece;
@@ -106,7 +110,50 @@ pid_t start(int in, int out, std::vector<std::string> env = {}) {
 
 } // namespace
 
-TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
+TEST(GrpdistPipes, SharedCases) {
+    // From a pipe grpdist reads as it does from a terminal, not as from a
+    // file. It may stop reading before the input ends, and the pipe then
+    // refuses the rest.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    cases::play_all(GRPDIST_CASES, "the pipe runner", [](const cases::Case& c) {
+        if (c.fault.kind != cases::FaultKind::none) {
+            return cases::Played::elsewhere;
+        }
+        const Pipe in;
+        const Pipe out;
+        const pid_t pid = start(in.read, out.write);
+        close(in.read);
+        close(out.write);
+        (void)testing_support::write_all(in.write, c.input);
+        close(in.write);
+        EXPECT_EQ(cases::shown(drain(out.read)), cases::shown(c.output)) << "line " << c.line;
+        EXPECT_EQ(status_of(pid), c.status) << "line " << c.line;
+        return cases::Played::yes;
+    });
+}
+
+TEST(GrpdistPipes, NonBlockingStreamsAreWaitedOn) {
+    // Input arrives slowly on a non-blocking pipe, and the output pipe is
+    // full when grpdist comes to write; it must wait for both.
+    const Pipe in;
+    const Pipe out;
+    ASSERT_EQ(fcntl(in.read, F_SETFL, O_NONBLOCK), 0);
+    ASSERT_EQ(fcntl(out.write, F_SETFL, O_NONBLOCK), 0);
+    const std::string filler = testing_support::fill(out.write);
+    const pid_t pid = start(in.read, out.write);
+    close(in.read);
+    close(out.write);
+    for (const char* part : {"5 3\n2 1 2\n", "2 2 3\n2 3 4\n", "1 4"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(write(in.write, part, std::strlen(part)), 0);
+    }
+    close(in.write);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(drain(out.read), filler + "2\r\n");
+    EXPECT_EQ(status_of(pid), 0);
+}
+
+TEST(GrpdistPipes, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
     // Inputs that end before, at and after 32 KB, 64 KB, 512 KB and 1 MB,
     // the sizes that buffers of streams and of readers take; one with
     // nothing after it; a malformed number and the end-of-file mark after
@@ -149,17 +196,16 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
             Channel channel(socket);
             std::thread feeding;
             const bool whole = feed(channel, c.text, feeding);
-            int out[2];
-            ASSERT_TRUE(testing_support::make_pipe(out));
-            const pid_t pid = start(channel.read, out[1]);
-            close(out[1]);
+            const Pipe out;
+            const pid_t pid = start(channel.read, out.write);
+            close(out.write);
             // The input ends when all of it has gone in (the rest waits
             // in the channel for the test to read).
             if (feeding.joinable()) {
                 feeding.join();
             }
             close(channel.write);
-            EXPECT_EQ(drain(out[0]), c.output) << what;
+            EXPECT_EQ(drain(out.read), c.output) << what;
             EXPECT_EQ(status_of(pid), c.status) << what;
             const std::size_t taken = c.text.size() - drain(channel.read).size();
             const std::size_t least = std::min(c.needed + 1, c.text.size());
@@ -173,22 +219,21 @@ TEST(GrpdistStreams, TakesOffAPipeOrSocketWhatItsOwnReadsWould) {
     }
 }
 
-TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
+TEST(GrpdistPipes, AStallingWriterIsServedAsItWrites) {
     // The writer gives a few bytes at a time and waits between them; each
     // piece must come back as soon as it is written, and the rest be left.
     const std::string text = instance_ending_at(3000) + std::string(10000, ' ') + "REST";
     for (const bool socket : {false, true}) {
         Channel channel(socket);
-        int out[2];
-        ASSERT_TRUE(testing_support::make_pipe(out));
-        const pid_t pid = start(channel.read, out[1]);
-        close(out[1]);
+        const Pipe out;
+        const pid_t pid = start(channel.read, out.write);
+        close(out.write);
         for (std::size_t at = 0; at < text.size(); at += 100) {
             (void)testing_support::write_all(channel.write, text.substr(at, 100));
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
         close(channel.write);
-        EXPECT_EQ(drain(out[0]), "0\r\n");
+        EXPECT_EQ(drain(out.read), "0\r\n");
         EXPECT_EQ(status_of(pid), 0);
         const std::size_t taken = text.size() - drain(channel.read).size();
         EXPECT_GE(taken, 3001U) << socket;
@@ -196,7 +241,7 @@ TEST(GrpdistStreams, AStallingWriterIsServedAsItWrites) {
     }
 }
 
-TEST(GrpdistStreams, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
+TEST(GrpdistPipes, SignalsLeaveAPipeOrSocketWhereItsOwnReadsWould) {
     // A keyboard break or SIGTERM comes while grpdist waits for more of the
     // input, or while the answer's write hangs as on a full pipe: the
     // stream must have lost what the solver read, and nothing more.

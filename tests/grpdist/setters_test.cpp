@@ -3,6 +3,7 @@
 // against an instance read apart from the program.
 #include "cases.h"
 #include "commands.h"
+#include "instances.h"
 #include "program.h"
 #include "reference.h"
 
@@ -21,9 +22,8 @@ std::string local(const std::string& text) {
 }
 
 testing_support::Outcome run(const std::vector<std::string>& args, const std::string& input) {
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     auto outcome = testing_support::run(GRPDIST, args, input, dir);
-    std::filesystem::remove_all(dir);
     return outcome;
 }
 
@@ -143,7 +143,7 @@ TEST(Check, StopsAfterAHundredReports) {
 }
 
 TEST(Check, NamesTheFileItReads) {
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     std::ofstream(dir / "t07.in", std::ios::binary) << "5 1 1 300 44 44\n";
     const auto outcome = testing_support::run(GRPDIST, {"--check", "t07.in"}, "5 0 1 1", dir);
     EXPECT_EQ(
@@ -151,7 +151,6 @@ TEST(Check, NamesTheFileItReads) {
         local("t07.in:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n"));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.input_read, 0);
-    std::filesystem::remove_all(dir);
 }
 
 struct ExplainRow {
@@ -315,7 +314,7 @@ void expect_route(const cases::Case& c, const std::string& route, const std::str
 // calls clean, and --explain answers as a plain run and then gives a route
 // as long as the answer, whose groups hold what the instance gives them.
 TEST(Setter, SharedCases) {
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     cases::play_all(GRPDIST_CASES, "the setter's runner", [&dir](const cases::Case& c) {
         if (c.fault.kind != cases::FaultKind::none) {
             return cases::Played::elsewhere;
@@ -337,7 +336,6 @@ TEST(Setter, SharedCases) {
         expect_route(c, out.substr(c.output.size()), what);
         return cases::Played::yes;
     });
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
@@ -352,22 +350,6 @@ struct Suite {
     std::string err; // as commands::matches takes it
     int status;
 };
-
-std::string chain_of(int groups) {
-    std::string text = "5 " + std::to_string(groups);
-    for (int g = 1; g <= groups; ++g) {
-        text += " 2 " + std::to_string(g) + " " + std::to_string(g + 1);
-    }
-    return text + " 1 " + std::to_string(groups + 1) + "\n";
-}
-
-std::string one_full_group() {
-    std::string text = "5 1 256";
-    for (int e = 0; e < 256; ++e) {
-        text += " " + std::to_string(e);
-    }
-    return text + " 3 7\n";
-}
 
 const std::vector<Suite> suites = {
     // Features of several kinds, none at all, a slip, a run-time error and a
@@ -405,12 +387,12 @@ const std::vector<Suite> suites = {
      "grpdist: missing.in: ...",
      1},
     // The other features, each where it holds; too many groups.
-    {{{"hundred.in", chain_of(100)},
+    {{{"hundred.in", testing_support::chain(100)},
       {"empty.in", "5 2 0 2 1 2 1 2"},
       {"repeat.in", "5 2 3 1 1 2 2 2 3 1 3"},
       {"noroute.in", "5 2 1 1 1 2 1 2"},
       {"unheld.in", "5 1 1 3 5 3"},
-      {"full.in", one_full_group()},
+      {"full.in", testing_support::one_full_group()},
       {"many.in", "5 101 1 1"}},
      "hundred.in: groups=100 values=200 answer=99 100-groups through-every-group\n"
      "empty.in: groups=2 values=2 answer=0 empty-group same-group\n"
@@ -445,7 +427,7 @@ const std::vector<Suite> suites = {
 
 TEST(Overview, TellsWhatASuiteReaches) {
     for (const Suite& suite : suites) {
-        const auto dir = testing_support::fresh_folder();
+        const testing_support::Scratch dir;
         std::vector<std::string> args = {"--overview"};
         for (const auto& [name, bytes] : suite.files) {
             if (bytes) {
@@ -459,7 +441,6 @@ TEST(Overview, TellsWhatASuiteReaches) {
         EXPECT_TRUE(commands::matches(outcome.err, suite.err, testing_support::line_end))
             << what << ": " << outcome.err;
         EXPECT_EQ(outcome.status, suite.status) << what;
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -481,7 +462,7 @@ std::string field(const std::string& line, const std::string& name) {
 // does: its answer, or its error, and slips exactly where the case is not
 // clean.
 TEST(Overview, AnswersAsAPlainRunOverTheSharedCases) {
-    const auto dir = testing_support::fresh_folder();
+    const testing_support::Scratch dir;
     cases::play_all(GRPDIST_CASES, "the overview's runner", [&dir](const cases::Case& c) {
         if (c.fault.kind != cases::FaultKind::none) {
             return cases::Played::elsewhere;
@@ -499,5 +480,4 @@ TEST(Overview, AnswersAsAPlainRunOverTheSharedCases) {
         EXPECT_EQ(outcome.status, c.clean ? 0 : 1) << what;
         return cases::Played::yes;
     });
-    std::filesystem::remove_all(dir);
 }

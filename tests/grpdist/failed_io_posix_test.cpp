@@ -1,0 +1,65 @@
+// What grpdist makes of a stream that fails, on every path that reads or
+// writes: a run, the usage, the version, a report of --check and a
+// complaint each end with the code of the read or write that failed, never
+// killed by a signal; a refusal of the command line ends with 2 whether
+// its complaint is written or not.
+#include "failed-io.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+using failed_io::Failure;
+
+const std::string unreadable =
+    "standard input:1:1: the input cannot be read: " + std::string(std::strerror(EISDIR)) + "\n";
+
+const std::vector<failed_io::Row> rows = {
+    // A run's input.
+    {GRPDIST, {}, 0, Failure::closed, 9, "Runtime error 009 at 0001:0034.\r\n", ""},
+    {GRPDIST, {}, 0, Failure::folder, 21, "Runtime error 021 at 0001:0034.\r\n", ""},
+    {GRPDIST, {"--check"}, 0, Failure::folder, 21, "", unreadable},
+    // A run's answer. A size limit is per file: the answer fits under 10
+    // bytes, a limit of 2 takes part of it before the write fails, and the
+    // error line cannot reach that file either.
+    {GRPDIST, {}, 1, Failure::gone, 32, "", ""},
+    {GRPDIST, {}, 1, Failure::limit, 27, "", ""},
+    {GRPDIST, {}, 1, Failure::limit, 27, "0\r", "", 2},
+    {GRPDIST, {}, 1, Failure::limit, 0, "0\r\n", "", 10},
+    {GRPDIST, {}, 1, Failure::full, 28, "", ""},
+    {GRPDIST, {}, 1, Failure::nothing, 5, "", ""}, // the error line moves nothing too
+    // The usage and the version, said on standard error.
+    {GRPDIST, {"--help"}, 1, Failure::gone, 32, "", "grpdist: standard output: Broken pipe\n"},
+    {GRPDIST, {"--help"}, 1, Failure::limit, 27, "", "grpdist: standard output: File too large\n"},
+    {GRPDIST,
+     {"--help"},
+     1,
+     Failure::full,
+     28,
+     "",
+     "grpdist: standard output: No space left on device\n"},
+    {GRPDIST, {"--version"}, 1, Failure::gone, 32, "", "grpdist: standard output: Broken pipe\n"},
+    {GRPDIST, {"--version"}, 1, Failure::full, 28, "", "..."},
+    // A report of --check.
+    {GRPDIST, {"--check", "bad.txt"}, 2, Failure::full, 28, "", ""},
+    {GRPDIST, {"--check", "bad.txt"}, 2, Failure::gone, 32, "", ""},
+    // A refusal whose complaint is lost, and complaints of a FILE that
+    // cannot be opened.
+    {GRPDIST, {"-x"}, 2, Failure::gone, 2, "", ""},
+    {GRPDIST, {"missing.txt"}, 2, Failure::gone, 32, "", ""},
+    {GRPDIST, {"--check", "missing.txt"}, 2, Failure::limit, 27, "", ""},
+};
+
+} // namespace
+
+TEST(GrpdistFailedIo, EveryPathEndsWithTheCodeOfTheReadOrWrite) {
+    int unplayed = 0;
+    for (const failed_io::Row& row : rows) {
+        unplayed += failed_io::play(row) ? 0 : 1;
+    }
+    if (unplayed > 0) {
+        GTEST_SKIP() << unplayed << " rows need /dev/full, or a preloaded library, and "
+                     << testing_support::no_preload;
+    }
+}
