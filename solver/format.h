@@ -199,7 +199,7 @@ enum class Stop { none, counts, group_count, size, member, ends };
 //   bool number(Field field, std::int32_t& value): reads `field`, 0 once
 //     the input is over; false where the walk must stop there, as for a
 //     malformed number or a read that failed;
-//   void too_many_groups(std::int32_t m), where M lies outside 0 to 100,
+//   void group_count_refused(std::int32_t m), where M lies outside 0 to 100,
 //     which stops the walk;
 //   void begin_members(std::int32_t k), std::int32_t scan(std::int32_t
 //     most) and void end_members(Elements& set): a group's members may be
@@ -217,7 +217,7 @@ template <typename Reader> Stop walk(Reader& r, Instance& in) {
         return Stop::counts;
     }
     if (m < 0 || m > most_groups) {
-        r.too_many_groups(m);
+        r.group_count_refused(m);
         return Stop::group_count;
     }
     in.groups = m;

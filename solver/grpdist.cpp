@@ -213,7 +213,7 @@ struct Reader {
         value = read_number();
         return pending == 0;
     }
-    static void too_many_groups(std::int32_t /*m*/) { pending = format::too_many_groups; }
+    static void group_count_refused(std::int32_t /*m*/) { pending = format::too_many_groups; }
     // For a few values a scan's set-up costs more than it saves.
     void begin_members(std::int32_t k) { scanning = table->scan != nullptr && k > 4; }
     [[nodiscard]] std::int32_t scan(std::int32_t most) const {

@@ -118,7 +118,7 @@ class Checker {
 
     // The walk's reader.
     bool number(Field field, std::int32_t& value);
-    void too_many_groups(std::int32_t m);
+    void group_count_refused(std::int32_t m);
     static void begin_members(std::int32_t /*k*/) {}
     static std::int32_t scan(std::int32_t /*most*/) { return 0; }
     static void end_members(format::Elements& /*set*/) {}
@@ -358,7 +358,7 @@ void Checker::said_split() {
     report(split_place_, "a number of more than 32 bytes, split after its 32nd", from_, to_);
 }
 
-void Checker::too_many_groups(std::int32_t m) {
+void Checker::group_count_refused(std::int32_t m) {
     char what[96];
     (void)std::snprintf(what, sizeof what, "%ld groups, outside 0 to %ld: refused with error %d",
                         static_cast<long>(m), static_cast<long>(format::most_groups),

@@ -98,8 +98,12 @@ inline std::vector<CheckCase> check_cases() {
     const std::string clean = "5 0 4 4" + std::string(300, ' ');
     const std::string malformed = "5 1 3 1 2 " + std::string(190, ' ') + "x" + rest;
     const std::string marked = "5 1 1 1 " + std::string(150, ' ') + "\x1a" + rest;
+    // Clean, and nothing written: the offset goes back at the end.
+    const std::string ended = "5 0 4 4" + std::string(150, ' ') + "\x1a" + rest;
     return {
         {"a clean instance", clean, clean.size(), 0},
+        {"a clean instance that an end-of-file mark ends", ended,
+         piece_end(0, 157, ended.size()), 0},
         {"text after the end value", "5 0 4 4" + rest + rest, piece_end(0, 307, 615), 1},
         {"a malformed number", malformed, piece_end(0, 201, malformed.size()), 1},
         {"too many groups", "5 101 1 1" + rest, piece_end(0, 5, 313), 1},
