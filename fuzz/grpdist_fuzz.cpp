@@ -3,7 +3,10 @@
 // agree, and the outcome must be an answer or one of the input's run-time
 // errors. grpdist --check must read it as the run does: where it is silent,
 // the run answers as the reference solver does; where it finds a malformed
-// number or too many groups, the run ends with that error.
+// number or too many groups, the run ends with that error; and where it is
+// silent once every kind of slip is accepted, the run answers the instance
+// that the check read. grpdist --explain writes what the run writes, and
+// ends as it does.
 #include "memory_console.h"
 #include "reference.h"
 #include "setters.h"
@@ -46,7 +49,7 @@ bool says(const std::string& text, const char* what) {
 void check_against_the_run(testing_support::MemoryConsole& input,
                            const testing_support::Solved& ran) {
     const auto checked =
-        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input"); });
+        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input", 0); });
     const std::string& said = checked.errors;
     if (!checked.output.empty() || (checked.status == 0) != said.empty()) {
         (void)std::fprintf(stderr, "--check ended %d and said: %s\n", checked.status, said.c_str());
@@ -77,6 +80,36 @@ void check_against_the_run(testing_support::MemoryConsole& input,
     }
 }
 
+// --check --accept all and --explain of `input` against the run that gave
+// `ran`.
+void accepting_and_explaining(testing_support::MemoryConsole& input,
+                              const testing_support::Solved& ran) {
+    const auto accepting = input.play(
+        [](const grpdist::Console& c) { return grpdist::check(c, "input", grpdist::slip::all); });
+    if (accepting.status == 0) {
+        static grpdist::Findings found;
+        (void)input.play([](const grpdist::Console& c) {
+            grpdist::inspect(c, found, grpdist::Reach::on, grpdist::slip::all);
+            return 0;
+        });
+        const std::string answered = std::to_string(grpdist::answer(found.instance)) + "\r\n";
+        if (ran.status != 0 || ran.output != answered) {
+            (void)std::fprintf(stderr, "--check --accept all is silent, but the run gives %s\n",
+                               ran.output.c_str());
+            std::abort();
+        }
+    }
+    const auto explained =
+        input.play([](const grpdist::Console& c) { return grpdist::explain(c, nullptr, 0); });
+    if (explained.status != ran.status ||
+        explained.output.compare(0, ran.output.size(), ran.output) != 0) {
+        (void)std::fprintf(stderr, "--explain ends %d with %s, the run %d with %s\n",
+                           explained.status, explained.output.c_str(), ran.status,
+                           ran.output.c_str());
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -104,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         std::abort();
     }
     check_against_the_run(whole, a);
+    accepting_and_explaining(whole, a);
     return 0;
 }

@@ -54,15 +54,18 @@ int refuse(const char* word, const char* why) {
 
 } // namespace
 
-Command read_command(int count, const char* const* words) {
+Command read_command(int count, const char* const* words, bool slash_help) {
     using Kind = Command::Kind;
     Command c;
+    c.slash_help = slash_help;
     bool input = false;           // whether "-" was taken
+    bool accepting = false;       // whether --accept was given
     const char* second = nullptr; // the second FILE
-    Words all(count, words);
+    Words all(count, words, slash_help);
     const char* w = nullptr;
+    const char* value = nullptr;
     bool option = false;
-    while (all.next(w, option)) {
+    while (all.next(w, option, value)) {
         if (!option) {
             if (same(w, "-") && input) {
                 return {Kind::second_input, 0, w};
@@ -75,6 +78,12 @@ Command read_command(int count, const char* const* words) {
             }
             continue;
         }
+        if (same(w, "--help")) {
+            return {Kind::help};
+        }
+        if (same(w, "--version")) {
+            return {Kind::version};
+        }
         Kind mode = Kind::answer;
         if (same(w, "--check")) {
             mode = Kind::check;
@@ -82,17 +91,29 @@ Command read_command(int count, const char* const* words) {
             mode = Kind::explain;
         } else if (same(w, "--overview")) {
             mode = Kind::overview;
-        } else if (same(w, "--help")) {
-            return {Kind::help};
-        } else if (same(w, "--version")) {
-            return {Kind::version};
-        } else {
+        } else if (!named(w, "--accept")) {
             return {Kind::unknown_option, 0, w};
+        }
+        if (!setter_modes::built()) {
+            return {Kind::not_built, 0, mode == Kind::answer ? "--accept" : w};
+        }
+        if (mode == Kind::answer) {
+            if (value == nullptr || value[0] == '\0') {
+                return {Kind::no_kind, 0, "--accept"};
+            }
+            if (const char* unknown = setter_modes::accept(value, c.accepted)) {
+                return {Kind::unknown_kind, 0, "--accept", unknown};
+            }
+            accepting = true;
+            continue;
         }
         if (c.kind != Kind::answer && c.kind != mode) {
             return {Kind::two_modes, 0, w};
         }
         c.kind = mode;
+    }
+    if (accepting && c.kind == Kind::answer) {
+        return {Kind::accept_alone, 0, "--accept"};
     }
     // Only a setter's look at a suite takes more than one FILE.
     if (second != nullptr && c.kind != Kind::check && c.kind != Kind::overview) {
@@ -101,9 +122,27 @@ Command read_command(int count, const char* const* words) {
     return c;
 }
 
-int command(int argc, const char* const* argv) {
+namespace {
+
+// Refuses a kind of slip that --accept does not know, which a comma or the
+// end ends, naming those it does.
+int refuse_kind(const char* kind) {
+    std::size_t size = 0;
+    while (kind[size] != '\0' && kind[size] != ',') {
+        ++size;
+    }
+    Text err(streams::writer(), standard_error);
+    err << "grpdist: --accept: no kind \"";
+    err.name(kind, size) << "\"; the kinds are " << setter_modes::kind_names()
+                         << " (grpdist --help shows the usage)\n";
+    return 2;
+}
+
+} // namespace
+
+int command(int argc, const char* const* argv, bool slash_help) {
     using Kind = Command::Kind;
-    const Command c = read_command(argc - 1, argv + 1);
+    const Command c = read_command(argc - 1, argv + 1, slash_help);
     switch (c.kind) {
     case Kind::help:
         return say({usage_head, setter_modes::synopsis(), usage_middle, usage_tail,
@@ -118,22 +157,21 @@ int command(int argc, const char* const* argv) {
         return refuse(c.word, "standard input once only");
     case Kind::two_modes:
         return refuse(c.word, "one of --check, --overview and --explain only");
+    case Kind::not_built:
+        complain(streams::writer(), c.word, "not in this build of grpdist");
+        return 2;
+    case Kind::no_kind:
+        return refuse(c.word, "a KIND of slip is needed");
+    case Kind::unknown_kind:
+        return refuse_kind(c.kind_named);
+    case Kind::accept_alone:
+        return refuse(c.word, "only with --check, --overview or --explain");
     case Kind::check:
     case Kind::overview:
-    case Kind::explain:
-        if (!setter_modes::built()) {
-            const char* option = c.kind == Kind::check      ? "--check"
-                                 : c.kind == Kind::overview ? "--overview"
-                                                            : "--explain";
-            complain(streams::writer(), option, "not in this build of grpdist");
-            return 2;
-        }
-        break;
-    case Kind::answer:
-        break;
-    }
-    if (c.kind == Kind::check || c.kind == Kind::overview) {
         return finish(setter_modes::run(c, argc - 1, argv + 1));
+    case Kind::answer:
+    case Kind::explain:
+        break;
     }
     // The file goes in place of standard input before the streams are set
     // up on it.

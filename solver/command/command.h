@@ -15,16 +15,26 @@ struct Command {
         overview,
         help,
         version,
+        // The refusals.
         unknown_option,
         second_file,
         second_input,
-        two_modes
+        two_modes,
+        not_built, // a setter's option, in a build without them
+        no_kind,   // --accept without a kind
+        unknown_kind,
+        accept_alone // --accept without --check, --overview or --explain
     };
     Kind kind = Kind::answer;
-    // How many FILEs there are (none for standard input); for a refusal,
-    // the word refused.
+    // How many FILEs there are (none for standard input), and the first;
+    // for a refusal, the word refused, and an unknown kind.
     int files = 0;
     const char* word = nullptr;
+    const char* kind_named = nullptr;
+    // The kinds of slip that --accept names.
+    unsigned accepted = 0;
+    // Whether "/?" asks for the usage where an option may stand.
+    bool slash_help = false;
 };
 
 // Reads the words after the program's name. They are taken in order: the
@@ -32,9 +42,10 @@ struct Command {
 // cannot be taken, decides; --check, --overview and --explain do not go
 // together. "-" is standard input, which only --check and --overview take
 // among other FILEs, and once.
-Command read_command(int count, const char* const* words);
+Command read_command(int count, const char* const* words, bool slash_help = false);
 
-// Runs grpdist as `argv` asks, and returns its exit status.
-int command(int argc, const char* const* argv);
+// Runs grpdist as `argv` asks, and returns its exit status; where
+// `slash_help`, as on Windows and DOS, "/?" asks for the usage.
+int command(int argc, const char* const* argv, bool slash_help = false);
 
 } // namespace grpdist

@@ -1,12 +1,10 @@
 // grpdist's main on DOS, which gives a program its command tail as one
-// line of text: the words are split at blanks and ended in place, and
-// "/?" asks for help, as DOS programs take it.
+// line of text: the words are split at blanks and ended in place.
 #include "command.h"
 #include "start-dos.h"
 
 int main() {
     static char name[] = "GRPDIST";
-    static char help[] = "--help";
     char* words[8] = {name};
     int count = 1;
     char* const tail = command_tail();
@@ -28,7 +26,8 @@ int main() {
         if (c < end) {
             ++c;
         }
-        words[count++] = word[0] == '/' && word[1] == '?' && word[2] == '\0' ? help : word;
+        words[count++] = word;
     }
-    return grpdist::command(count, words);
+    // "/?" asks for help, as DOS programs take it.
+    return grpdist::command(count, words, true);
 }

@@ -1,7 +1,6 @@
 // grpdist's main on Windows, which gives a program its command line as
 // UTF-16: each word is handed on in UTF-8, so that a file of any name can
-// be named (console-win32.cpp opens it by its wide name), and "/?" asks for
-// help, as Windows programs take it.
+// be named (console-win32.cpp opens it by its wide name).
 #include "command.h"
 
 #include <windows.h>
@@ -28,10 +27,8 @@ int main() {
             text[used] = '\0';
         }
         used += size > 0 ? size : 1;
-        if (words[i][0] == '/' && words[i][1] == '?' && words[i][2] == '\0') {
-            words[i] = "--help";
-        }
     }
     LocalFree(wide);
-    return grpdist::command(count, words);
+    // "/?" asks for help, as Windows programs take it.
+    return grpdist::command(count, words, true);
 }

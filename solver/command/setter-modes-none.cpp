@@ -17,6 +17,14 @@ const char* options() {
     return "";
 }
 
+const char* accept(const char* list, unsigned& /*kinds*/) {
+    return list;
+}
+
+const char* kind_names() {
+    return "";
+}
+
 int run(const Command& /*command*/, int /*count*/, const char* const* /*words*/) {
     return 2;
 }

@@ -11,13 +11,18 @@ namespace grpdist::setter_modes {
 
 namespace {
 
-// A setter's look at each FILE in turn, or at standard input without one.
-// With one instance the status is its own; with more, 0 where every one is
-// clean, 1 otherwise. A failed write ends it all.
-template <typename Look> int each(int count, const char* const* words, int files, Look look) {
+// A setter's look at each FILE among the words of `command`, or at
+// standard input without one; `unopened` is told of a FILE that cannot be
+// opened. With one instance the status is its own; with more, 0 where
+// every one is clean, 1 otherwise. A failed write ends it all.
+template <typename Look, typename Unopened>
+int each(const Command& command, int count, const char* const* words, Look look,
+         Unopened unopened) {
     int status = 0;
+    const int files = command.files;
     const auto one = [&](const char* word) {
         if (const long failed = streams::take_input(word); failed != 0) {
+            unopened();
             status = files > 1 ? 1 : static_cast<int>(failed);
             return;
         }
@@ -30,10 +35,11 @@ template <typename Look> int each(int count, const char* const* words, int files
         one("-");
         return status;
     }
-    Words all(count, words);
+    Words all(count, words, command.slash_help);
     const char* word = nullptr;
+    const char* value = nullptr;
     bool option = false;
-    while (failed_write() == 0 && all.next(word, option)) {
+    while (failed_write() == 0 && all.next(word, option, value)) {
         if (!option) {
             one(word);
         }
@@ -48,32 +54,54 @@ bool built() {
 }
 
 const char* synopsis() {
-    return "       grpdist --check [FILE...]\n"
-           "       grpdist --overview [FILE...]\n"
-           "       grpdist --explain [FILE]\n";
+    return "       grpdist --check [--accept KIND,...] [FILE...]\n"
+           "       grpdist --overview [--accept KIND,...] [FILE...]\n"
+           "       grpdist --explain [--accept KIND,...] [FILE]\n";
 }
 
 const char* options() {
     return "  --check     report on standard error where the text and what grpdist\n"
            "              reads of it differ, with status 1; nothing for a clean one\n"
            "  --overview  a line for each instance, its answer and what it reaches,\n"
-           "              then how many instances reach each feature\n"
-           "  --explain   after the answer, the route behind it, a group a line\n";
+           "              then the features reached, the bounds and what was left out\n"
+           "  --explain   after the answer, the route behind it, a group a line\n"
+           "  --accept    the kinds of slip that the instances mean, taken as clean:\n"
+           "              wrapped-value, negative-size, missing-numbers, long-token,\n"
+           "              control-byte, text-after-end, or all\n";
+}
+
+const char* accept(const char* list, unsigned& kinds) {
+    return accept_kinds(list, kinds);
+}
+
+const char* kind_names() {
+    return grpdist::kind_names();
 }
 
 int run(const Command& command, int count, const char* const* words) {
+    const unsigned accepted = command.accepted;
     switch (command.kind) {
     case Command::Kind::check:
-        return each(count, words, command.files, check);
+        return each(
+            command, count, words,
+            [accepted](const Console& console, const char* name) {
+                return check(console, name, accepted);
+            },
+            [] {});
     case Command::Kind::overview: {
-        const int status = each(count, words, command.files, overview);
-        (void)overview_end(streams::console());
+        const int status = each(
+            command, count, words,
+            [accepted](const Console& console, const char* name) {
+                return overview(console, name, accepted);
+            },
+            overview_unopened);
+        (void)overview_end(streams::writer());
         return status;
     }
     default: {
-        const char* name = command.word;
-        return explain(streams::console(),
-                       name == nullptr || same(name, "-") ? "standard input" : name);
+        const char* file = command.word;
+        return explain(streams::console(), file == nullptr || same(file, "-") ? nullptr : file,
+                       accepted);
     }
     }
 }

@@ -14,6 +14,12 @@ bool built();
 const char* synopsis();
 const char* options();
 
+// The kinds of slip named in `list` for --accept, added to `kinds`:
+// nullptr, or the first unknown one, which a comma or the end ends; and
+// their names, for the message.
+const char* accept(const char* list, unsigned& kinds);
+const char* kind_names();
+
 // Runs the mode of `command`, one of --check, --overview and --explain,
 // over its FILEs among the `count` words: the exit status of what it found.
 // --explain's FILE already stands in the place of standard input.

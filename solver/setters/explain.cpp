@@ -1,11 +1,41 @@
-// grpdist --explain: a plain run, whose answer line stands as it is, and
+// grpdist --explain: what a run writes, its answer line as it stands, and
 // then the route behind the answer, read off the distances that the run
 // computed: from the start, at each step the group with the lowest number
-// among those a step nearer the end.
+// among those a step nearer the end. The instance is read by the check's
+// inspection, no further than a run reads it, so that the slips that the
+// run meets can be told, and a shared input is left where a run leaves it.
 #include "setters.h"
 #include "text.h"
 
 namespace grpdist {
+
+int shortest_routes() {
+    // Each node's count is the sum of those of its neighbours a step
+    // nearer the end.
+    const Answered a = last_answered();
+    const int nodes = a.groups + 2;
+    const int end = nodes;
+    const int to_end = a.distance(nodes - 1, end);
+    if (to_end < 0) {
+        return 0;
+    }
+    int routes[format::most_groups + 2] = {};
+    routes[end - 1] = 1;
+    for (int step = 1; step <= to_end; ++step) {
+        for (int v = 1; v <= nodes; ++v) {
+            if (a.distance(v, end) != step) {
+                continue;
+            }
+            for (int u = 1; u <= nodes; ++u) {
+                if (a.distance(v, u) == 1 && a.distance(u, end) == step - 1) {
+                    routes[v - 1] =
+                        routes[v - 1] + routes[u - 1] > 2 ? 2 : routes[v - 1] + routes[u - 1];
+                }
+            }
+        }
+    }
+    return routes[nodes - 2];
+}
 
 namespace {
 
@@ -18,15 +48,28 @@ unsigned shared(const Answered& answered, int x, int y) {
     return e;
 }
 
-// Group `g`'s number and its members.
+// Group `g`'s number and its members, a run of three or more as its first
+// and last: "group 2 {1-5 7 9-12}".
 void group(Text& out, const Answered& answered, int g) {
     out << "group " << g << " {";
     const char* space = "";
-    for (unsigned e = 0; e < format::elements; ++e) {
-        if (answered.holds(g, e)) {
-            out << space << e;
-            space = " ";
+    for (unsigned e = 0; e < format::elements;) {
+        if (!answered.holds(g, e)) {
+            ++e;
+            continue;
         }
+        unsigned last = e;
+        while (last + 1 < format::elements && answered.holds(g, last + 1)) {
+            ++last;
+        }
+        out << space << e;
+        if (last >= e + 2) {
+            out << "-" << last;
+        } else if (last == e + 1) {
+            out << " " << last;
+        }
+        space = " ";
+        e = last + 1;
     }
     out << "}";
 }
@@ -93,18 +136,48 @@ void route(Text& out, const Answered& answered) {
         }
         out << "\n";
     }
+    if (shortest_routes() > 1) {
+        out << "other routes are as short; the one with the lowest group numbers is shown\n";
+    }
+}
+
+// Says how many slips the run met in `file` (nullptr for standard input),
+// and how to see them.
+void tell_slips(const Console& console, const char* file, std::int64_t slips, unsigned accepted) {
+    Text err(console, standard_error);
+    err << "grpdist: ";
+    err.name(file != nullptr ? file : "standard input")
+        << ": " << slips << (slips == 1 ? " slip" : " slips") << "; grpdist --check";
+    if (accepted != 0) {
+        char list[128];
+        kinds_list(accepted, list);
+        err << " --accept " << list;
+    }
+    // Standard input is what --check reads without a FILE.
+    if (file != nullptr) {
+        err << " ";
+        err.name(file);
+    }
+    err << " shows where\n";
 }
 
 } // namespace
 
-int explain(const Console& console, const char* /*name*/) {
-    const int status = run(console);
+int explain(const Console& console, const char* file, unsigned accepted) {
+    static Findings found;
+    inspect(console, found, Reach::as_run, accepted);
+    const std::int32_t failed =
+        found.failure != 0 ? static_cast<std::int32_t>(found.failure) : found.error;
+    const int status = failed != 0 ? error_line(console, found.stop, failed)
+                                   : answer_line(console, found.instance);
     const Answered answered = last_answered();
-    if (status != 0 || answered.groups < 0) {
-        return status;
+    if (status == 0 && answered.groups >= 0) {
+        Text out(console, standard_output);
+        route(out, answered);
     }
-    Text out(console, standard_output);
-    route(out, answered);
+    if (found.slips > 0) {
+        tell_slips(console, file, found.slips, accepted);
+    }
     return status;
 }
 

@@ -16,42 +16,136 @@
 
 namespace grpdist {
 
+// The kinds of slip that a setter may mean, each a bit: an instance that
+// probes a reading on purpose names it with --accept, and an accepted
+// slip is neither reported nor counted. A malformed number and a group
+// count out of range are run-time errors, not slips, and a read that fails
+// is neither: none of them can be accepted.
+namespace slip {
+constexpr unsigned wrapped_value = 1U << 0U;   // a value outside 0 to 255
+constexpr unsigned negative_size = 1U << 1U;   // a group size below 0
+constexpr unsigned missing_numbers = 1U << 2U; // the input over before the end value
+constexpr unsigned long_token = 1U << 3U;      // a token split after 32 bytes
+constexpr unsigned control_byte = 1U << 4U;    // a control byte between numbers
+constexpr unsigned text_after_end = 1U << 5U;  // text after the end value
+constexpr unsigned all = (1U << 6U) - 1;
+} // namespace slip
+
+// The kinds named in `list`, "KIND[,KIND...]", added to `kinds`: nullptr,
+// or where one is unknown, that one, which a comma or the end ends.
+// kind_names() lists them for a message, and kinds_list() writes `kinds`
+// as a list that `list` would take.
+const char* accept_kinds(const char* list, unsigned& kinds);
+const char* kind_names();
+void kinds_list(unsigned kinds, char (&to)[128]);
+
 // --check: reads the instance on `console`, named `name` in the reports,
 // and reports on standard error every place where what grpdist reads
-// differs from what the text says: 0 for a clean instance, 1 otherwise, or
-// the system's error code where a read failed.
-int check(const Console& console, const char* name);
+// differs from what the text says, but the slips of the kinds `accepted`:
+// 0 for a clean instance, 1 otherwise, or the system's error code where a
+// read failed.
+int check(const Console& console, const char* name, unsigned accepted);
 
-// How far an inspection reads: on after the end value, as --check does, or no
-// further than a run, which leaves a shared input where a run leaves it.
+// How far an inspection reads: on after the end value, as --check does, or
+// no further than a run, which leaves a shared input where a run leaves
+// it.
 enum class Reach { on, as_run };
 
 // What a check of the instance on `console` found, without a word of it
 // written: what --overview and --explain need of it.
 struct Findings {
-    std::int64_t slips = 0;                 // the reports that --check would write
+    // The slips that --check would report, the accepted ones left out; a
+    // run-time error is not one.
+    std::int64_t slips = 0;
     bool stopped = false;                   // whether the check stopped at its limit
     std::int32_t error = 0;                 // 106 or 201 where a run ends with it, or 0
     format::Stop stop = format::Stop::none; // where the walk stopped
     long failure = 0;                       // the system's code where a read failed, or 0
     std::int32_t groups = 0;                // M, as read
-    std::int64_t values = 0;                // the element values read
+    std::int64_t values = 0;                // the element values that the text gives
+    // The least and the greatest group size that the text gives, where it
+    // gives one.
+    bool sized = false;
+    std::int32_t least_size = 0;
+    std::int32_t most_size = 0;
+    // The readings that the text reaches, accepted or not: the features of
+    // --overview that a check sees.
     bool empty_group = false;
     bool repeated_element = false; // an element twice in one group
-    Instance instance;             // as a run reads it
+    bool hex_number = false;
+    bool negative_size = false;
+    bool eof_mark = false; // a byte 26 that ends the input
+    bool missing_numbers = false;
+    bool long_token = false;
+    bool control_byte = false;
+    bool text_after_end = false;
+    bool wrapped_value = false;
+    Instance instance; // as a run reads it
 };
-void inspect(const Console& console, Findings& found, Reach reach);
+void inspect(const Console& console, Findings& found, Reach reach, unsigned accepted);
+
+// The features of an instance that --overview tells, in its order.
+namespace feature {
+enum Feature {
+    no_groups,           // M is 0
+    one_group,           // M is 1
+    hundred_groups,      // M is 100
+    empty_group,         // a group of size 0
+    full_group,          // a group of all 256 elements
+    repeated_element,    // an element twice in one group
+    element_0,           // element 0 in a group
+    element_255,         // element 255 in a group
+    start_is_end,        // the start and end values are equal
+    start_unheld,        // no group holds the start element
+    end_unheld,          // no group holds the end element
+    no_route,            // both are held, and no route joins them: -1
+    same_group,          // they differ, and one group holds both: 0
+    answer_1,            // the answer is 1
+    through_every_group, // the route passes every group: M - 1, for M of 2 or more
+    tied_routes,         // another shortest route, group by group
+    largest,             // 100 groups, each of all 256 elements
+    start_in_several,    // two or more groups hold the start element
+    end_in_several,      // two or more groups hold the end element
+    equal_elements,      // the start and end values differ but are one element
+    hex_number,          // a number written with "$"
+    negative_size,       // a group size below 0
+    eof_mark,            // a byte 26 ends the input
+    missing_numbers,     // numbers missing at the end, read as 0
+    long_token,          // a token split after 32 bytes
+    control_byte,        // a control byte between numbers
+    text_after_end,      // text after the end value
+    wrapped_value,       // a member, start or end value outside 0 to 255
+};
+} // namespace feature
+constexpr int feature_count = feature::wrapped_value + 1;
+
+// A feature's name, as --overview writes it.
+const char* feature_name(int feature);
+
+// The features that the instance of `found`, answered `moves` (as
+// answer() answered it last), reaches.
+void reach(const Findings& found, std::int32_t moves, bool (&reached)[feature_count]);
 
 // --overview: the line of the instance on `console`, named `name` in it,
-// and its exit status, 0 for a clean instance and 1 otherwise (an input
-// that cannot be read is named on standard error, and has no line); after
-// the last instance, overview_end() writes the features that the clean
-// ones reach.
-int overview(const Console& console, const char* name);
+// the slips of the kinds `accepted` taken as meant, and its exit status, 0
+// for a clean instance and 1 otherwise (an input that cannot be read is
+// named on standard error, and has no line); overview_unopened() counts a
+// FILE that could not be opened. After the last instance,
+// overview_end() writes the features that the clean ones reach, the
+// bounds they span and what was left out.
+int overview(const Console& console, const char* name, unsigned accepted);
+void overview_unopened();
 int overview_end(const Console& console);
 
 // --explain: writes on `console` what a run writes and, after its answer,
-// the route behind it: the exit status, a run's.
-int explain(const Console& console, const char* name);
+// the route behind it: the exit status, a run's. Where the instance has
+// slips that a run reads, but those `accepted`, it says so on standard
+// error, and how --check shows them for `file` (nullptr for standard
+// input).
+int explain(const Console& console, const char* file, unsigned accepted);
+
+// How many shortest routes lead from the start to the end of what
+// last_answered() tells, 2 standing for two or more.
+int shortest_routes();
 
 } // namespace grpdist

@@ -54,8 +54,16 @@ Text& Text::operator<<(std::int64_t value) {
 }
 
 Text& Text::name(const char* name) {
+    std::size_t size = 0;
+    while (name[size] != '\0') {
+        ++size;
+    }
+    return this->name(name, size);
+}
+
+Text& Text::name(const char* name, std::size_t size) {
     static const char hex[] = "0123456789ABCDEF";
-    for (const char* c = name; *c != '\0'; ++c) {
+    for (const char* c = name; c < name + size; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
         if (byte >= ' ' && byte != 127) {
             put(c, 1);

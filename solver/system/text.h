@@ -31,6 +31,7 @@ class Text {
     // byte 127 as \n, \t, \r or \xHH, so that no name can split a line;
     // every other byte, a backslash too, as it is.
     Text& name(const char* name);
+    Text& name(const char* name, std::size_t size);
 
     // Bytes as they are, line ends too.
     Text& bytes(const void* data, std::size_t size);

@@ -433,6 +433,6 @@ TEST(GrpdistFiles, CheckEndsOnInputWithoutEnd) {
     const std::string said = drain(err.read);
     EXPECT_EQ(status_within_seconds(pid), 1);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101);
-    EXPECT_TRUE(said.ends_with(": 100 reports already; the check stops here\n"))
+    EXPECT_TRUE(said.ends_with(": 100 slips already; the check stops here\n"))
         << said.substr(0, 200);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -29,7 +30,8 @@ testing_support::Outcome run(const std::vector<std::string>& args, const std::st
 
 struct CheckRow {
     std::string input;
-    std::string said; // on standard error; status 1 when not empty
+    std::string said;     // on standard error; status 1 when not empty
+    std::string accept{}; // the value of --accept, if any
 };
 
 // Each message is "standard input:LINE:COLUMN: what".
@@ -92,16 +94,45 @@ const std::vector<CheckRow> check_rows = {
      "standard input:1:37: a number of more than 32 bytes, split after its 32nd\n"
      "standard input:1:39: text after the end value, which is never read\n"},
 
-    // Several at once, each where it stands.
+    // Several at once, each where it stands, in the order of the text: a
+    // token's own slip before its split.
     {"5 1 2 300\r\n257 9 9 y\n",
      "standard input:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n"
      "standard input:2:1: member 257 of group 1 is outside 0 to 255, taken as element 1\n"
      "standard input:2:9: text after the end value, which is never read\n"},
+    {"5 0 -" + std::string(30, '0') + "17",
+     "standard input:1:5: start value -1 is outside 0 to 255, taken as element 255\n"
+     "standard input:1:37: a number of more than 32 bytes, split after its 32nd\n"},
+
+    // A file saved with a UTF-8 byte-order mark.
+    {"\xef\xbb\xbf"
+     "5 0 1 1",
+     "standard input:1:1: a UTF-8 byte-order mark, read as the start of malformed number "
+     "\"\\xEF\\xBB\\xBF5\", refused with error 106\n"},
+
+    // Slips that the setter means: those of the kinds accepted are taken as
+    // clean, the others still reported. Run-time errors cannot be accepted.
+    {"5 1 1 300 44 44", "", "wrapped-value"},
+    {"5 1 1 300 44 44",
+     "standard input:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n",
+     "negative-size,control-byte"},
+    {"5\x01 1 -2 300 1 x", "standard input:1:15: text after the end value, which is never read\n",
+     "negative-size,control-byte,wrapped-value"},
+    {"5 1 3 7\x1a", "", "missing-numbers"},
+    {"5 0 " + std::string(32, '0') + "7 x", "", "long-token,text-after-end"},
+    {"5\x01 1 -2 300 1 x", "", "all"},
+    {"5 x", "standard input:1:3: malformed number \"x\", refused with error 106\n", "all"},
+    {"5 101 1 1", "standard input:1:3: 101 groups, outside 0 to 100: refused with error 201\n",
+     "all"},
 };
 
 TEST(Check, SaysWhereTheTextAndWhatIsReadDiffer) {
     for (const CheckRow& row : check_rows) {
-        const auto outcome = run({"--check"}, row.input);
+        std::vector<std::string> args = {"--check"};
+        if (!row.accept.empty()) {
+            args.push_back("--accept=" + row.accept);
+        }
+        const auto outcome = run(args, row.input);
         const std::string what = cases::shown(row.input);
         EXPECT_EQ(outcome.err, local(row.said)) << what;
         EXPECT_EQ(outcome.out, "") << what;
@@ -122,7 +153,7 @@ TEST(Check, StopsAfterAHundredReports) {
                     "\n";
         } else if (i == 101) {
             said += "standard input:1:" + std::to_string(input.size() + 2) +
-                    ": 100 reports already; the check stops here\n";
+                    ": 100 slips already; the check stops here\n";
         }
         input += " " + value;
     }
@@ -140,6 +171,28 @@ TEST(Check, StopsAfterAHundredReports) {
     EXPECT_EQ(nul.err, local(runs + "standard input:1:1048577: the input ends before the count "
                                     "N; from there on every number reads as 0\n"));
     EXPECT_EQ(nul.status, 1);
+
+    // Slips that are accepted still count toward the stop, so that input
+    // of endless slips ends; what it stops is not clean. Bytes 1 and 2 in
+    // turn are each a slip of its own.
+    std::string turns;
+    for (int i = 0; i < 75; ++i) {
+        turns += "\x01\x02";
+    }
+    const auto accepted = run({"--check", "--accept", "control-byte"}, turns);
+    EXPECT_EQ(accepted.err,
+              local("standard input:1:101: 100 slips already; the check stops here\n"));
+    EXPECT_EQ(accepted.status, 1);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--overview"},
+          std::vector<std::string>{"--overview", "--accept", "control-byte"}}) {
+        const auto overview = run(args, turns);
+        EXPECT_EQ(overview.out.substr(0, overview.out.find('\n') + 1),
+                  local("standard input: groups=0 values=0 slips=100+\n"))
+            << args.size();
+        EXPECT_EQ(overview.err, "") << args.size();
+        EXPECT_EQ(overview.status, 1) << args.size();
+    }
 }
 
 TEST(Check, NamesTheFileItReads) {
@@ -153,10 +206,18 @@ TEST(Check, NamesTheFileItReads) {
     EXPECT_EQ(outcome.input_read, 0);
 }
 
+const std::string tie_line =
+    "other routes are as short; the one with the lowest group numbers is shown";
+
 struct ExplainRow {
     std::string input;
-    std::string out; // the answer line, then the route
+    std::string out;      // the answer line, then the route
+    std::string err{};    // the slips that the run met, on standard error
+    std::string accept{}; // the value of --accept, if any
 };
+
+const std::string many_runs =
+    "5 1 10 1 2 3 4 5 7 9 10 11 12 1 12"; // a group of runs and lone members
 
 const std::vector<ExplainRow> explain_rows = {
     {"5 3 2 1 2 2 2 3 2 3 4 1 4", "2\r\n"
@@ -164,22 +225,37 @@ const std::vector<ExplainRow> explain_rows = {
                                   "group 2 {2 3} shares 3 with group 3\n"
                                   "group 3 {3 4} holds the end element 4\n"},
     // Of two routes as short, the one through the lower group numbers, at
-    // each step.
+    // each step, and the tie said after it.
     {"5 4 2 1 6 2 1 5 2 6 9 2 5 9 1 9",
      "1\r\n"
      "group 1 {1 6} holds the start element 1, shares 6 with group 3\n"
-     "group 3 {6 9} holds the end element 9\n"},
+     "group 3 {6 9} holds the end element 9\n" +
+         tie_line + "\n"},
     {"5 3 3 1 5 6 2 6 9 2 5 9 1 9",
      "1\r\n"
      "group 1 {1 5 6} holds the start element 1, shares 6 with group 2\n"
-     "group 2 {6 9} holds the end element 9\n"},
-    // A group's members once each, as elements.
+     "group 2 {6 9} holds the end element 9\n" +
+         tie_line + "\n"},
+    // An answer of 0 that two groups give, and equal values, which no
+    // route gives.
+    {"5 2 2 1 2 2 1 2 1 2",
+     "0\r\ngroup 1 {1 2} holds the start element 1 and the end element 2\n" + tie_line + "\n"},
+    {"5 2 1 7 1 7 7 7", "0\r\nthe start and end values are equal: 7\n"},
+    // A group's members once each, as elements, a run of three or more as
+    // its first and last.
     {"5 2 4 2 258 2 7 1 7 258 7",
-     "0\r\ngroup 1 {2 7} holds the start element 2 and the end element 7\n"},
-    {"5 1 1 1 257 1", "0\r\ngroup 1 {1} holds the start element 1 and the end element 1\n"},
+     "0\r\ngroup 1 {2 7} holds the start element 2 and the end element 7\n",
+     "grpdist: standard input: 2 slips; grpdist --check shows where\n"},
+    {many_runs, "0\r\ngroup 1 {1-5 7 9-12} holds the start element 1 and the end element 12\n"},
+    {testing_support::one_full_group(),
+     "0\r\ngroup 1 {0-255} holds the start element 3 and the end element 7\n"},
+    {"5 1 1 1 257 1", "0\r\ngroup 1 {1} holds the start element 1 and the end element 1\n",
+     "grpdist: standard input: 1 slip; grpdist --check shows where\n"},
     {"5 0 7 7", "0\r\nthe start and end values are equal: 7\n"},
-    {"", "0\r\nthe start and end values are equal: 0\n"},
-    {"5 0 257 1", "-1\r\nno group holds the start element 1\n"},
+    {"", "0\r\nthe start and end values are equal: 0\n",
+     "grpdist: standard input: 1 slip; grpdist --check shows where\n"},
+    {"5 0 257 1", "-1\r\nno group holds the start element 1\n",
+     "grpdist: standard input: 1 slip; grpdist --check shows where\n"},
     {"5 2 2 1 2 2 3 4 1 4",
      "-1\r\ngroups reached from the start element 1: 1; none holds the end element 4\n"},
     // The last group among those reached, and element 255 as the only one
@@ -190,18 +266,42 @@ const std::vector<ExplainRow> explain_rows = {
      "1\r\n"
      "group 1 {1 255} holds the start element 1, shares 255 with group 2\n"
      "group 2 {9 255} holds the end element 9\n"},
-    // A run that ends in an error has no route to show.
+    // A run that ends in an error has no route to show; the error is no
+    // slip.
     {"5 x", "Runtime error 106 at 0001:0034.\r\n"},
+    // Only the slips that a run reads, and those not accepted.
+    {"5 0 1 2 garbage\x01", "-1\r\nno group holds the start element 1\n"},
+    {"5\x01 0 1 2", "-1\r\nno group holds the start element 1\n",
+     "grpdist: standard input: 1 slip; grpdist --check shows where\n"},
+    {"5 1 1 1 257 1", "0\r\ngroup 1 {1} holds the start element 1 and the end element 1\n", "",
+     "wrapped-value"},
+    {"5\x01 0 300 2", "-1\r\nno group holds the start element 44\n",
+     "grpdist: standard input: 1 slip; grpdist --check --accept control-byte shows where\n",
+     "control-byte"},
 };
 
 TEST(Explain, GivesTheRouteBehindTheAnswer) {
     for (const ExplainRow& row : explain_rows) {
-        const auto outcome = run({"--explain"}, row.input);
+        std::vector<std::string> args = {"--explain"};
+        if (!row.accept.empty()) {
+            args.insert(args.end(), {"--accept", row.accept});
+        }
+        const auto outcome = run(args, row.input);
         const std::string what = cases::shown(row.input);
         EXPECT_EQ(cases::shown(outcome.out), cases::shown(local(row.out))) << what;
-        EXPECT_EQ(outcome.err, "") << what;
+        EXPECT_EQ(outcome.err, local(row.err)) << what;
         EXPECT_EQ(outcome.status, row.out[0] == 'R' ? 106 : 0) << what;
     }
+}
+
+TEST(Explain, PointsAtTheFileThatCheckShows) {
+    const testing_support::Scratch dir;
+    std::ofstream(dir / "t07.in", std::ios::binary) << "5 1 1 300 44 45\n";
+    const auto outcome = testing_support::run(GRPDIST, {"--explain", "t07.in"}, "", dir);
+    EXPECT_EQ(outcome.out, local("-1\r\ngroups reached from the start element 44: 1; none holds "
+                                 "the end element 45\n"));
+    EXPECT_EQ(outcome.err, local("grpdist: t07.in: 1 slip; grpdist --check t07.in shows where\n"));
+    EXPECT_EQ(outcome.status, 0);
 }
 
 // A step of a route: "group G {members} ...", with the start element, the
@@ -229,8 +329,17 @@ bool parse(const std::string& line, Step& step) {
     if (!(words >> word >> step.group >> brace) || word != "group" || brace != '{') {
         return false;
     }
-    for (int m = 0; words >> m;) {
-        step.members.push_back(m);
+    // Members one by one, or a run as "first-last", up to the brace.
+    for (std::string m; words >> m && m[0] != '}';) {
+        const auto dash = m.find('-');
+        const int first = std::stoi(m.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(m.substr(dash + 1));
+        for (int e = first; e <= last; ++e) {
+            step.members.push_back(e);
+        }
+        if (m.back() == '}') {
+            break;
+        }
     }
     step.start = after(line, " holds the start element ");
     step.end = after(line, " the end element ");
@@ -268,6 +377,10 @@ void expect_route(const cases::Case& c, const std::string& route, const std::str
             line.pop_back();
         }
         lines.push_back(line);
+    }
+    // A tie is said after the route.
+    if (!lines.empty() && lines.back() == tie_line) {
+        lines.pop_back();
     }
     std::optional<reference::Instance> in;
     if (plain_decimal(c.input)) {
@@ -349,7 +462,45 @@ struct Suite {
     std::string out;
     std::string err; // as commands::matches takes it
     int status;
+    std::vector<std::string> options = {};
 };
+
+// The features in the order that --overview tells them.
+const char* const features[] = {
+    "no-groups",      "one-group",      "100-groups",
+    "empty-group",    "full-group",     "repeated-element",
+    "element-0",      "element-255",    "start-is-end",
+    "start-unheld",   "end-unheld",     "no-route",
+    "same-group",     "answer-1",       "through-every-group",
+    "tied-routes",    "largest",        "start-in-several",
+    "end-in-several", "equal-elements", "hex-number",
+    "negative-size",  "eof-mark",       "missing-numbers",
+    "long-token",     "control-byte",   "text-after-end",
+    "wrapped-value",
+};
+
+// The feature lines after the instances' lines: those that `reached` gives
+// the count and first file of, and "none" for the others.
+std::string feature_lines(const std::map<std::string, std::string>& reached) {
+    std::string lines = "\n";
+    for (const char* f : features) {
+        const auto r = reached.find(f);
+        lines += std::string(f) + ": " + (r == reached.end() ? "none" : r->second) + "\n";
+    }
+    return lines + "\n";
+}
+
+// 100 groups of all 256 elements, from 3 to 7.
+std::string largest() {
+    std::string text = "5 100";
+    for (int g = 0; g < 100; ++g) {
+        text += " 256";
+        for (int e = 0; e < 256; ++e) {
+            text += " " + std::to_string(e);
+        }
+    }
+    return text + " 3 7\n";
+}
 
 const std::vector<Suite> suites = {
     // Features of several kinds, none at all, a slip, a run-time error and a
@@ -365,25 +516,25 @@ const std::vector<Suite> suites = {
      "zero.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld\n"
      "one.in: groups=1 values=2 answer=0 one-group element-0 element-255 same-group\n"
      "slip.in: groups=1 values=1 slips=1\n"
-     "bad.in: groups=0 values=0 error=106 slips=1\n"
-     "tie.in: groups=4 values=8 answer=1 answer-1 tied-routes\n"
-     "\n"
-     "no-groups: 1 file (first zero.in)\n"
-     "one-group: 1 file (first one.in)\n"
-     "100-groups: none\n"
-     "empty-group: none\n"
-     "full-group: none\n"
-     "repeated-element: none\n"
-     "element-0: 1 file (first one.in)\n"
-     "element-255: 1 file (first one.in)\n"
-     "start-is-end: 1 file (first zero.in)\n"
-     "start-unheld: 1 file (first zero.in)\n"
-     "end-unheld: 1 file (first zero.in)\n"
-     "no-route: none\n"
-     "same-group: 1 file (first one.in)\n"
-     "answer-1: 1 file (first tie.in)\n"
-     "through-every-group: none\n"
-     "tied-routes: 1 file (first tie.in)\n",
+     "bad.in: groups=0 values=0 error=106\n"
+     "tie.in: groups=4 values=8 answer=1 answer-1 tied-routes start-in-several end-in-several\n" +
+         feature_lines({{"no-groups", "1 file (first zero.in)"},
+                        {"one-group", "1 file (first one.in)"},
+                        {"element-0", "1 file (first one.in)"},
+                        {"element-255", "1 file (first one.in)"},
+                        {"start-is-end", "1 file (first zero.in)"},
+                        {"start-unheld", "1 file (first zero.in)"},
+                        {"end-unheld", "1 file (first zero.in)"},
+                        {"same-group", "1 file (first one.in)"},
+                        {"answer-1", "1 file (first tie.in)"},
+                        {"tied-routes", "1 file (first tie.in)"},
+                        {"start-in-several", "1 file (first tie.in)"},
+                        {"end-in-several", "1 file (first tie.in)"}}) +
+         "groups: 0 (zero.in) to 4 (none.in)\n"
+         "group-size: 2 (none.in) to 2 (none.in)\n"
+         "values: 0 (zero.in) to 8 (none.in)\n"
+         "answer: 0 (zero.in) to 2 (none.in)\n"
+         "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n",
      "grpdist: missing.in: ...",
      1},
     // The other features, each where it holds; too many groups.
@@ -401,26 +552,112 @@ const std::vector<Suite> suites = {
      "unheld.in: groups=1 values=1 answer=-1 one-group start-unheld\n"
      "full.in: groups=1 values=256 answer=0 one-group full-group element-0 element-255 "
      "same-group\n"
-     "many.in: groups=101 values=0 error=201 slips=1\n"
-     "\n"
-     "no-groups: none\n"
-     "one-group: 2 files (first unheld.in)\n"
-     "100-groups: 1 file (first hundred.in)\n"
-     "empty-group: 1 file (first empty.in)\n"
-     "full-group: 1 file (first full.in)\n"
-     "repeated-element: 1 file (first repeat.in)\n"
-     "element-0: 1 file (first full.in)\n"
-     "element-255: 1 file (first full.in)\n"
-     "start-is-end: none\n"
-     "start-unheld: 1 file (first unheld.in)\n"
-     "end-unheld: none\n"
-     "no-route: 1 file (first noroute.in)\n"
-     "same-group: 2 files (first empty.in)\n"
-     "answer-1: 1 file (first repeat.in)\n"
-     "through-every-group: 2 files (first hundred.in)\n"
-     "tied-routes: none\n",
+     "many.in: groups=101 values=0 error=201\n" +
+         feature_lines({{"one-group", "2 files (first unheld.in)"},
+                        {"100-groups", "1 file (first hundred.in)"},
+                        {"empty-group", "1 file (first empty.in)"},
+                        {"full-group", "1 file (first full.in)"},
+                        {"repeated-element", "1 file (first repeat.in)"},
+                        {"element-0", "1 file (first full.in)"},
+                        {"element-255", "1 file (first full.in)"},
+                        {"start-unheld", "1 file (first unheld.in)"},
+                        {"no-route", "1 file (first noroute.in)"},
+                        {"same-group", "2 files (first empty.in)"},
+                        {"answer-1", "1 file (first repeat.in)"},
+                        {"through-every-group", "2 files (first hundred.in)"}}) +
+         "groups: 1 (unheld.in) to 100 (hundred.in)\n"
+         "group-size: 0 (empty.in) to 256 (full.in)\n"
+         "values: 1 (unheld.in) to 256 (full.in)\n"
+         "answer: -1 (noroute.in) to 99 (hundred.in)\n"
+         "left out: 1 with run-time errors\n",
      "",
      1},
+    // The bounds, each with the first file to reach it, and what was left
+    // out: a run-time error, a slip, a file that is not there.
+    {{{"a.in", "0 0 1 1"},
+      {"b.in", "0 3 2 1 2 2 2 3 2 3 4 1 4"},
+      {"c.in", "0 1 4 1 2 3 4 1 4"},
+      {"d.in", "0 1 1 x 1 1"},
+      {"e.in", "0 1 1 300 44 44"},
+      {"gone.in", std::nullopt}},
+     "a.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld\n"
+     "b.in: groups=3 values=6 answer=2 through-every-group\n"
+     "c.in: groups=1 values=4 answer=0 one-group same-group\n"
+     "d.in: groups=1 values=0 error=106\n"
+     "e.in: groups=1 values=1 slips=1\n" +
+         feature_lines({{"no-groups", "1 file (first a.in)"},
+                        {"one-group", "1 file (first c.in)"},
+                        {"start-is-end", "1 file (first a.in)"},
+                        {"start-unheld", "1 file (first a.in)"},
+                        {"end-unheld", "1 file (first a.in)"},
+                        {"same-group", "1 file (first c.in)"},
+                        {"through-every-group", "1 file (first b.in)"}}) +
+         "groups: 0 (a.in) to 3 (b.in)\n"
+         "group-size: 2 (b.in) to 4 (c.in)\n"
+         "values: 0 (a.in) to 6 (b.in)\n"
+         "answer: 0 (a.in) to 2 (b.in)\n"
+         "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n",
+     "grpdist: gone.in: ...",
+     1},
+    // The features that a check sees, each reached by an instance of its
+    // own, with every kind of slip accepted; and nothing left out.
+    {{{"largest.in", largest()},
+      {"several.in", "5 2 2 1 9 2 1 9 1 9"},
+      {"equal.in", "5 1 1 1 1 257"},
+      {"hex.in", "$5 $1 $2 $1 $2 $1 $2"},
+      {"negative.in", "5 2 -1 1 7 7 7"},
+      {"eof.in", "5 0 1 1\x1a"},
+      {"missing.in", "5 1 3 7"},
+      {"long.in", "5 0 " + std::string(32, '0') + "7"},
+      {"control.in", "5\x01 0 1 1"},
+      {"after.in", "5 0 1 1 x"},
+      {"wrapped.in", "5 1 1 300 44 44"}},
+     "largest.in: groups=100 values=25600 answer=0 100-groups full-group element-0 element-255 "
+     "same-group tied-routes largest start-in-several end-in-several\n"
+     "several.in: groups=2 values=4 answer=0 same-group tied-routes start-in-several "
+     "end-in-several\n"
+     "equal.in: groups=1 values=1 answer=0 one-group same-group equal-elements wrapped-value\n"
+     "hex.in: groups=1 values=2 answer=0 one-group same-group hex-number\n"
+     "negative.in: groups=2 values=1 answer=0 start-is-end negative-size\n"
+     "eof.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld eof-mark\n"
+     "missing.in: groups=1 values=1 answer=0 one-group element-0 start-is-end missing-numbers\n"
+     "long.in: groups=0 values=0 answer=-1 no-groups start-unheld end-unheld long-token\n"
+     "control.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld "
+     "control-byte\n"
+     "after.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld "
+     "text-after-end\n"
+     "wrapped.in: groups=1 values=1 answer=0 one-group start-is-end wrapped-value\n" +
+         feature_lines({{"no-groups", "4 files (first eof.in)"},
+                        {"one-group", "4 files (first equal.in)"},
+                        {"100-groups", "1 file (first largest.in)"},
+                        {"full-group", "1 file (first largest.in)"},
+                        {"element-0", "2 files (first largest.in)"},
+                        {"element-255", "1 file (first largest.in)"},
+                        {"start-is-end", "6 files (first negative.in)"},
+                        {"start-unheld", "4 files (first eof.in)"},
+                        {"end-unheld", "4 files (first eof.in)"},
+                        {"same-group", "4 files (first largest.in)"},
+                        {"tied-routes", "2 files (first largest.in)"},
+                        {"largest", "1 file (first largest.in)"},
+                        {"start-in-several", "2 files (first largest.in)"},
+                        {"end-in-several", "2 files (first largest.in)"},
+                        {"equal-elements", "1 file (first equal.in)"},
+                        {"hex-number", "1 file (first hex.in)"},
+                        {"negative-size", "1 file (first negative.in)"},
+                        {"eof-mark", "1 file (first eof.in)"},
+                        {"missing-numbers", "1 file (first missing.in)"},
+                        {"long-token", "1 file (first long.in)"},
+                        {"control-byte", "1 file (first control.in)"},
+                        {"text-after-end", "1 file (first after.in)"},
+                        {"wrapped-value", "2 files (first equal.in)"}}) +
+         "groups: 0 (eof.in) to 100 (largest.in)\n"
+         "group-size: -1 (negative.in) to 256 (largest.in)\n"
+         "values: 0 (eof.in) to 25600 (largest.in)\n"
+         "answer: -1 (long.in) to 0 (largest.in)\n"
+         "left out: none\n",
+     "",
+     0,
+     {"--accept", "all"}},
 };
 
 } // namespace
@@ -429,6 +666,7 @@ TEST(Overview, TellsWhatASuiteReaches) {
     for (const Suite& suite : suites) {
         const testing_support::Scratch dir;
         std::vector<std::string> args = {"--overview"};
+        args.insert(args.end(), suite.options.begin(), suite.options.end());
         for (const auto& [name, bytes] : suite.files) {
             if (bytes) {
                 std::ofstream(dir / name, std::ios::binary) << *bytes;
@@ -461,23 +699,62 @@ std::string field(const std::string& line, const std::string& name) {
 // Over the shared cases, each line of --overview tells what a plain run
 // does: its answer, or its error, and slips exactly where the case is not
 // clean.
+TEST(Overview, EachReadingIsReachedWhereItsKindIsAccepted) {
+    // A slip of each kind: --check reports it without --accept, and with
+    // its kind accepted is silent, and --overview tells the feature.
+    struct Reading {
+        std::string input;
+        const char* kind;
+        const char* feature;
+    };
+    const Reading readings[] = {
+        {"5 1 1 1 1 257", "wrapped-value", "equal-elements"},
+        {"5 1 1 300 44 44", "wrapped-value", "wrapped-value"},
+        {"5 2 -1 1 7 7 7", "negative-size", "negative-size"},
+        {"5 1 3 7", "missing-numbers", "missing-numbers"},
+        {"5 1 3 7\x1a 9", "missing-numbers", "eof-mark"},
+        {"5 0 " + std::string(32, '0') + "7", "long-token", "long-token"},
+        {"5\x01 0 1 1", "control-byte", "control-byte"},
+        {"5 0 1 1 x", "text-after-end", "text-after-end"},
+    };
+    for (const Reading& r : readings) {
+        const std::string what = cases::shown(r.input);
+        EXPECT_EQ(run({"--check"}, r.input).status, 1) << what;
+        const auto accepted = run({"--check", "--accept", r.kind}, r.input);
+        EXPECT_EQ(accepted.status, 0) << what << ": " << accepted.err;
+        const auto overview = run({"--overview", "--accept", r.kind}, r.input);
+        const std::string line = overview.out.substr(0, overview.out.find('\n'));
+        EXPECT_NE(line.find(std::string(" ") + r.feature), std::string::npos)
+            << what << ": " << line;
+        EXPECT_EQ(overview.status, 0) << what;
+    }
+}
+
 TEST(Overview, AnswersAsAPlainRunOverTheSharedCases) {
+    // Without --accept, slips or an error exactly where the case is not
+    // clean; with every kind accepted, the run's own answer wherever it
+    // answers, since the instance is read as the run reads it.
     const testing_support::Scratch dir;
     cases::play_all(GRPDIST_CASES, "the overview's runner", [&dir](const cases::Case& c) {
         if (c.fault.kind != cases::FaultKind::none) {
             return cases::Played::elsewhere;
         }
+        const std::string answer = c.status == 0 ? c.output.substr(0, c.output.size() - 2) : "";
+        const std::string error = c.status == 0 ? "" : std::to_string(c.status);
         const auto outcome = testing_support::run(GRPDIST, {"--overview"}, c.input, dir);
         const std::string line = outcome.out.substr(0, outcome.out.find('\n') + 1);
         const std::string what = "line " + std::to_string(c.line) + ": " + line;
-        if (c.clean) {
-            EXPECT_EQ(field(line, "answer"), c.output.substr(0, c.output.size() - 2)) << what;
-            EXPECT_EQ(field(line, "slips"), "") << what;
-        } else {
-            EXPECT_NE(field(line, "slips"), "") << what;
-        }
-        EXPECT_EQ(field(line, "error"), c.status == 0 ? "" : std::to_string(c.status)) << what;
+        EXPECT_EQ(field(line, "answer"), c.clean ? answer : "") << what;
+        EXPECT_EQ(field(line, "slips").empty() && field(line, "error").empty(), c.clean) << what;
+        EXPECT_EQ(field(line, "error"), error) << what;
         EXPECT_EQ(outcome.status, c.clean ? 0 : 1) << what;
+
+        const auto accepting =
+            testing_support::run(GRPDIST, {"--overview", "--accept", "all"}, c.input, dir);
+        const std::string first = accepting.out.substr(0, accepting.out.find('\n') + 1);
+        EXPECT_EQ(field(first, "answer"), answer) << "line " << c.line << ": " << first;
+        EXPECT_EQ(field(first, "error"), error) << "line " << c.line << ": " << first;
+        EXPECT_EQ(accepting.status, c.status == 0 ? 0 : 1) << "line " << c.line << ": " << first;
         return cases::Played::yes;
     });
 }

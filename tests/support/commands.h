@@ -61,6 +61,8 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
     if (!setter) {
         const std::string absent = ": not in this build of grpdist\n";
         rows.push_back({{"--check", chain_file}, 2, "", "grpdist: --check" + absent, false});
+        rows.push_back(
+            {{"--accept", "all", "--check"}, 2, "", "grpdist: --accept" + absent, false});
         rows.push_back({{"--explain"}, 2, "", "grpdist: --explain" + absent, false});
         rows.push_back({{"--overview", chain_file}, 2, "", "grpdist: --overview" + absent, false});
         return rows;
@@ -108,11 +110,37 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
          false},
         {{"--overview", bad_file, "-"},
          1,
-         "bad.txt: groups=0 values=0 error=106 slips=1\n"
+         "bad.txt: groups=0 values=0 error=106\n"
          "standard input: groups=0 values=0 answer=-1 no-groups start-unheld end-unheld\n...",
          "",
          true},
         {{"--overview", "-", "-"}, 2, "", "grpdist: -: standard input once only" + refused, false},
+        // The kinds of slip that --accept takes, in either form, and those
+        // it refuses.
+        {{"--check", "--accept", "wrapped-value,control-byte", chain_file}, 0, "", "", false},
+        {{"--check", "--accept=all"}, 0, "", "", true},
+        {{"--check", "--accept", "frob", chain_file},
+         2,
+         "",
+         "grpdist: --accept: no kind \"frob\"; the kinds are wrapped-value, negative-size, "
+         "missing-numbers, long-token, control-byte, text-after-end and all" +
+             refused,
+         false},
+        {{"--check", "--accept=all,frob,x"},
+         2,
+         "",
+         "grpdist: --accept: no kind \"frob\";...",
+         false},
+        {{"--check", "--accept"},
+         2,
+         "",
+         "grpdist: --accept: a KIND of slip is needed" + refused,
+         false},
+        {{"--accept", "all", chain_file},
+         2,
+         "",
+         "grpdist: --accept: only with --check, --overview or --explain" + refused,
+         false},
         {{"--explain", chain_file, bad_file},
          2,
          "",
