@@ -54,12 +54,32 @@ int refuse(const char* word, const char* why) {
 
 } // namespace
 
+namespace {
+
+// The seed in `text`, decimal digits alone of a count from 0 to
+// 4294967295: false where it is none.
+bool seed_of(const char* text, std::uint32_t& seed) {
+    std::uint64_t value = 0;
+    const char* c = text;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        value = value * 10 + static_cast<unsigned>(*c - '0');
+        if (value > 0xFFFFFFFFU) {
+            return false;
+        }
+    }
+    seed = static_cast<std::uint32_t>(value);
+    return c != text && *c == '\0';
+}
+
+} // namespace
+
 Command read_command(int count, const char* const* words, bool slash_help) {
     using Kind = Command::Kind;
     Command c;
     c.slash_help = slash_help;
     bool input = false;           // whether "-" was taken
     bool accepting = false;       // whether --accept was given
+    bool seeded = false;          // whether --seed was
     const char* second = nullptr; // the second FILE
     Words all(count, words, slash_help);
     const char* w = nullptr;
@@ -91,29 +111,77 @@ Command read_command(int count, const char* const* words, bool slash_help) {
             mode = Kind::explain;
         } else if (same(w, "--overview")) {
             mode = Kind::overview;
-        } else if (!named(w, "--accept")) {
+        } else if (same(w, "--make")) {
+            mode = Kind::make;
+        } else if (named(w, "--make-suite")) {
+            mode = Kind::make_suite;
+        } else if (!named(w, "--accept") && !named(w, "--seed")) {
             return {Kind::unknown_option, 0, w};
         }
+        const char* name = mode == Kind::make_suite ? "--make-suite"
+                           : named(w, "--accept")   ? "--accept"
+                           : named(w, "--seed")     ? "--seed"
+                                                    : w;
         if (!setter_modes::built()) {
-            return {Kind::not_built, 0, mode == Kind::answer ? "--accept" : w};
+            return {Kind::not_built, 0, name};
         }
-        if (mode == Kind::answer) {
+        if (named(w, "--accept")) {
             if (value == nullptr || value[0] == '\0') {
-                return {Kind::no_kind, 0, "--accept"};
+                return {Kind::no_kind, 0, name};
             }
             if (const char* unknown = setter_modes::accept(value, c.accepted)) {
-                return {Kind::unknown_kind, 0, "--accept", unknown};
+                return {Kind::unknown_kind, 0, name, unknown};
             }
             accepting = true;
             continue;
+        }
+        if (named(w, "--seed")) {
+            if (value == nullptr || !seed_of(value, c.seed)) {
+                return {Kind::bad_seed, 0, name, value == nullptr ? "" : value};
+            }
+            seeded = true;
+            continue;
+        }
+        if (mode == Kind::make_suite) {
+            if (value == nullptr || value[0] == '\0') {
+                return {Kind::no_folder, 0, name};
+            }
+            c.folder = value;
         }
         if (c.kind != Kind::answer && c.kind != mode) {
             return {Kind::two_modes, 0, w};
         }
         c.kind = mode;
     }
-    if (accepting && c.kind == Kind::answer) {
+    const bool setting =
+        c.kind == Kind::check || c.kind == Kind::overview || c.kind == Kind::explain;
+    const bool making = c.kind == Kind::make || c.kind == Kind::make_suite;
+    if (accepting && !setting) {
         return {Kind::accept_alone, 0, "--accept"};
+    }
+    if (seeded && !making) {
+        return {Kind::seed_alone, 0, "--seed"};
+    }
+    if (c.kind == Kind::make_suite && c.word != nullptr) {
+        return {Kind::words_after, 0, c.word};
+    }
+    // --make's words are the features it is to reach.
+    if (c.kind == Kind::make) {
+        Words again(count, words, slash_help);
+        while (again.next(w, option, value)) {
+            if (option) {
+                continue;
+            }
+            const int f = setter_modes::feature_named(w);
+            if (f < 0) {
+                return {Kind::unknown_feature, 0, w};
+            }
+            c.features |= std::uint32_t{1} << static_cast<unsigned>(f);
+        }
+        if (setter_modes::clashing(c.features, c.clash) > 0) {
+            c.kind = Kind::clash;
+        }
+        return c;
     }
     // Only a setter's look at a suite takes more than one FILE.
     if (second != nullptr && c.kind != Kind::check && c.kind != Kind::overview) {
@@ -135,6 +203,32 @@ int refuse_kind(const char* kind) {
     err << "grpdist: --accept: no kind \"";
     err.name(kind, size) << "\"; the kinds are " << setter_modes::kind_names()
                          << " (grpdist --help shows the usage)\n";
+    return 2;
+}
+
+// Refuses a feature that --make does not know, naming those it does.
+int refuse_feature(const char* feature) {
+    Text err(streams::writer(), standard_error);
+    err << "grpdist: ";
+    err.name(feature) << ": no such feature; the features are";
+    for (int f = 0; f < 28; ++f) {
+        err << (f == 0 ? " " : f == 27 ? " and " : ", ") << setter_modes::feature_name(f);
+    }
+    err << " (grpdist --help shows the usage)\n";
+    return 2;
+}
+
+// Refuses features that cannot hold together, naming those that clash.
+int refuse_clash(const int (&clash)[3]) {
+    Text err(streams::writer(), standard_error);
+    err << "grpdist: --make: " << setter_modes::feature_name(clash[0]);
+    if (clash[2] >= 0) {
+        err << ", " << setter_modes::feature_name(clash[1]) << " and "
+            << setter_modes::feature_name(clash[2]);
+    } else {
+        err << " and " << setter_modes::feature_name(clash[1]);
+    }
+    err << " cannot hold together\n";
     return 2;
 }
 
@@ -166,8 +260,27 @@ int command(int argc, const char* const* argv, bool slash_help) {
         return refuse_kind(c.kind_named);
     case Kind::accept_alone:
         return refuse(c.word, "only with --check, --overview or --explain");
+    case Kind::unknown_feature:
+        return refuse_feature(c.word);
+    case Kind::clash:
+        return refuse_clash(c.clash);
+    case Kind::bad_seed: {
+        Text err(streams::writer(), standard_error);
+        err << "grpdist: --seed: \"";
+        err.name(c.kind_named) << "\" is no count from 0 to 4294967295"
+                               << " (grpdist --help shows the usage)\n";
+        return 2;
+    }
+    case Kind::seed_alone:
+        return refuse(c.word, "only with --make or --make-suite");
+    case Kind::no_folder:
+        return refuse(c.word, "a DIR is needed");
+    case Kind::words_after:
+        return refuse(c.word, "--make-suite takes its DIR alone");
     case Kind::check:
     case Kind::overview:
+    case Kind::make:
+    case Kind::make_suite:
         return finish(setter_modes::run(c, argc - 1, argv + 1));
     case Kind::answer:
     case Kind::explain:

@@ -4,6 +4,8 @@
 // system; each system's main hands it the words.
 #pragma once
 
+#include <cstdint>
+
 namespace grpdist {
 
 // What a command line asks for.
@@ -13,6 +15,8 @@ struct Command {
         check,
         explain,
         overview,
+        make,
+        make_suite,
         help,
         version,
         // The refusals.
@@ -23,7 +27,13 @@ struct Command {
         not_built, // a setter's option, in a build without them
         no_kind,   // --accept without a kind
         unknown_kind,
-        accept_alone // --accept without --check, --overview or --explain
+        accept_alone, // --accept without --check, --overview or --explain
+        unknown_feature,
+        clash,      // features of --make that cannot hold together
+        bad_seed,   // --seed without a count from 0 to 4294967295
+        seed_alone, // --seed without --make or --make-suite
+        no_folder,  // --make-suite without DIR
+        words_after // a word after --make-suite DIR
     };
     Kind kind = Kind::answer;
     // How many FILEs there are (none for standard input), and the first;
@@ -33,6 +43,13 @@ struct Command {
     const char* kind_named = nullptr;
     // The kinds of slip that --accept names.
     unsigned accepted = 0;
+    // What --make is to reach, a bit a feature, and where --make-suite
+    // writes; and the seed of either. For a clash, the features that
+    // clash.
+    std::uint32_t features = 0;
+    const char* folder = nullptr;
+    std::uint32_t seed = 1;
+    int clash[3] = {-1, -1, -1};
     // Whether "/?" asks for the usage where an option may stand.
     bool slash_help = false;
 };

@@ -25,6 +25,18 @@ const char* kind_names() {
     return "";
 }
 
+int feature_named(const char* /*name*/) {
+    return -1;
+}
+
+const char* feature_name(int /*f*/) {
+    return "";
+}
+
+int clashing(std::uint32_t /*features*/, int (&/*clash*/)[3]) {
+    return 0;
+}
+
 int run(const Command& /*command*/, int /*count*/, const char* const* /*words*/) {
     return 2;
 }

@@ -56,18 +56,27 @@ bool built() {
 const char* synopsis() {
     return "       grpdist --check [--accept KIND,...] [FILE...]\n"
            "       grpdist --overview [--accept KIND,...] [FILE...]\n"
-           "       grpdist --explain [--accept KIND,...] [FILE]\n";
+           "       grpdist --explain [--accept KIND,...] [FILE]\n"
+           "       grpdist --make [--seed N] [FEATURE...]\n"
+           "       grpdist --make-suite DIR [--seed N]\n";
 }
 
 const char* options() {
-    return "  --check     report on standard error where the text and what grpdist\n"
-           "              reads of it differ, with status 1; nothing for a clean one\n"
-           "  --overview  a line for each instance, its answer and what it reaches,\n"
-           "              then the features reached, the bounds and what was left out\n"
-           "  --explain   after the answer, the route behind it, a group a line\n"
-           "  --accept    the kinds of slip that the instances mean, taken as clean:\n"
-           "              wrapped-value, negative-size, missing-numbers, long-token,\n"
-           "              control-byte, text-after-end, or all\n";
+    return "  --check       report on standard error where the text and what\n"
+           "                grpdist reads of it differ, with status 1; nothing for\n"
+           "                a clean one\n"
+           "  --overview    a line for each instance, its answer and what it\n"
+           "                reaches, then the features reached, the bounds and\n"
+           "                what was left out\n"
+           "  --explain     after the answer, the route behind it, a group a line\n"
+           "  --accept      the kinds of slip that the instances mean, taken as\n"
+           "                clean: wrapped-value, negative-size, missing-numbers,\n"
+           "                long-token, control-byte, text-after-end, or all\n"
+           "  --make        an instance that reaches every FEATURE named, as\n"
+           "                --overview names them, drawn from the seed N (1 by\n"
+           "                default)\n"
+           "  --make-suite  into DIR, an instance for each feature and a few\n"
+           "                random ones, each NAME.in with its answer in NAME.ans\n";
 }
 
 const char* accept(const char* list, unsigned& kinds) {
@@ -76,6 +85,18 @@ const char* accept(const char* list, unsigned& kinds) {
 
 const char* kind_names() {
     return grpdist::kind_names();
+}
+
+int feature_named(const char* name) {
+    return grpdist::feature_named(name);
+}
+
+const char* feature_name(int f) {
+    return grpdist::feature_name(f);
+}
+
+int clashing(std::uint32_t features, int (&clash)[3]) {
+    return grpdist::clashing(features, clash);
 }
 
 int run(const Command& command, int count, const char* const* words) {
@@ -98,6 +119,10 @@ int run(const Command& command, int count, const char* const* words) {
         (void)overview_end(streams::writer());
         return status;
     }
+    case Command::Kind::make:
+        return make(streams::writer(), command.features, command.seed);
+    case Command::Kind::make_suite:
+        return make_suite(streams::writer(), command.folder, command.seed);
     default: {
         const char* file = command.word;
         return explain(streams::console(), file == nullptr || same(file, "-") ? nullptr : file,

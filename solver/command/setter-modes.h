@@ -20,6 +20,13 @@ const char* options();
 const char* accept(const char* list, unsigned& kinds);
 const char* kind_names();
 
+// The features of --make: the one of `name`, or -1; the name of feature
+// `f`; and where `features` cannot hold together, a smallest set that
+// clashes into `clash`, and how many, or 0.
+int feature_named(const char* name);
+const char* feature_name(int f);
+int clashing(std::uint32_t features, int (&clash)[3]);
+
 // Runs the mode of `command`, one of --check, --overview and --explain,
 // over its FILEs among the `count` words: the exit status of what it found.
 // --explain's FILE already stands in the place of standard input.

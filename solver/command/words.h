@@ -24,7 +24,7 @@ inline bool named(const char* word, const char* name) {
 // The options that take a value, as the next word or after "=" in the
 // same one.
 inline bool takes_value(const char* option) {
-    return same(option, "--accept");
+    return same(option, "--accept") || same(option, "--seed") || same(option, "--make-suite");
 }
 
 // "--" ends the options, and every word after it is a FILE; "-" is a FILE,

@@ -126,6 +126,35 @@ const char* feature_name(int feature);
 // answer() answered it last), reaches.
 void reach(const Findings& found, std::int32_t moves, bool (&reached)[feature_count]);
 
+// A set of features, a bit each: feature f is bit f.
+using Features = std::uint32_t;
+
+// --make and --make-suite. The feature of `name`, or -1. Where `features`
+// cannot hold together, a smallest set of them that clashes, two or three,
+// into `clash`: how many, or 0.
+int feature_named(const char* name);
+int clashing(Features features, int (&clash)[3]);
+
+// --make: writes on `console` an instance drawn from `seed` that reaches
+// every feature of `features`, which hold together, as --overview tells
+// it: clean, but for the slips of the readings that they name. The exit
+// status, 0; or 1, said on standard error, where no draft within the bound
+// reached them all.
+int make(const Console& console, Features features, std::uint32_t seed);
+
+// How many drafts --make draws for `features` from `seed` before one
+// reaches them all, or 0 where none does within its bound. A draft is
+// built to reach what it is asked, so that one is the rule: more tell of
+// features that only some drafts can reach together.
+int drafts(Features features, std::uint32_t seed);
+
+// --make-suite: writes into the folder `dir`, made where it is missing, an
+// instance for each feature, named after it, and a few random ones of
+// growing size, each NAME.in with what a run prints for it beside it as
+// NAME.ans. A file that cannot be written is named on standard error, and
+// the others are written: the exit status, 0 or 1.
+int make_suite(const Console& console, const char* dir, std::uint32_t seed);
+
 // --overview: the line of the instance on `console`, named `name` in it,
 // the slips of the kinds `accepted` taken as meant, and its exit status, 0
 // for a clean instance and 1 otherwise (an input that cannot be read is

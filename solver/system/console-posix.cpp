@@ -104,6 +104,41 @@ long open_input(const char* path) {
     return failed;
 }
 
+// ---- Files by name
+
+long make_folder(const char* path) {
+    if (mkdir(path, 0777) == 0) {
+        return 0;
+    }
+    const int code = errno;
+    struct stat st {};
+    if (code == EEXIST && stat(path, &st) == 0) {
+        return S_ISDIR(st.st_mode) ? 0 : -ENOTDIR;
+    }
+    return -code;
+}
+
+long write_file(const char* path, const unsigned char* data, std::size_t size) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return -errno;
+    }
+    long failed = 0;
+    while (size > 0 && failed == 0) {
+        const long wrote = until_done(fd, POLLOUT, [=] { return ::write(fd, data, size); });
+        if (wrote <= 0) {
+            failed = wrote < 0 ? wrote : -EIO;
+            break;
+        }
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    if (close(fd) != 0 && failed == 0) {
+        failed = -errno;
+    }
+    return failed;
+}
+
 // ---- Standard output and error
 
 long write(int stream, const unsigned char* data, std::size_t size) {

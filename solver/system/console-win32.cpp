@@ -65,6 +65,12 @@ std::int64_t file_size() {
 
 namespace {
 
+// `path`, UTF-8 (main-win32.cpp), in its wide form, by which any name that
+// the system can hold opens: false where it is no UTF-8.
+bool widened(const char* path, wchar_t (&wide)[32768]) {
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, 32768) != 0;
+}
+
 // Standard input as whoever started us gave it, kept aside once a FILE
 // takes its place, so that "-" reads it again; and the FILE opened.
 bool kept_aside = false;
@@ -83,10 +89,8 @@ long open_input(const char* path) {
     }
     HANDLE file = given;
     if (path != nullptr) {
-        // The name comes in UTF-8 (main-win32.cpp), and is opened by its
-        // wide form, so that any name the system can hold opens.
         static wchar_t wide[32768];
-        if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, 32768) == 0) {
+        if (!widened(path, wide)) {
             return failure(GetLastError());
         }
         file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -103,6 +107,55 @@ long open_input(const char* path) {
     }
     opened = path != nullptr ? file : INVALID_HANDLE_VALUE;
     return 0;
+}
+
+// ---- Files by name
+
+long make_folder(const char* path) {
+    static wchar_t wide[32768];
+    if (!widened(path, wide)) {
+        return failure(GetLastError());
+    }
+    if (CreateDirectoryW(wide, nullptr)) {
+        return 0;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS) {
+        const DWORD attributes = GetFileAttributesW(wide);
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : failure(ERROR_DIRECTORY);
+    }
+    return failure(code);
+}
+
+long write_file(const char* path, const unsigned char* data, std::size_t size) {
+    static wchar_t wide[32768];
+    if (!widened(path, wide)) {
+        return failure(GetLastError());
+    }
+    HANDLE file = CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return failure(GetLastError());
+    }
+    long failed = 0;
+    while (size > 0) {
+        DWORD wrote = 0;
+        if (!WriteFile(file, data, static_cast<DWORD>(size), &wrote, nullptr)) {
+            failed = failure(GetLastError());
+            break;
+        }
+        // A write that moves nothing and says nothing would loop for ever.
+        if (wrote == 0) {
+            failed = failure(ERROR_WRITE_FAULT);
+            break;
+        }
+        data += wrote;
+        size -= wrote;
+    }
+    if (!CloseHandle(file) && failed == 0) {
+        failed = failure(GetLastError());
+    }
+    return failed;
 }
 
 // ---- Standard output and error

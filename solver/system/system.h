@@ -38,6 +38,16 @@ std::int64_t file_size();
 // directory is refused as a file that cannot be read.
 long open_input(const char* path);
 
+// ---- Files by name (not on DOS)
+
+// Makes the folder at `path`, which may stand already: 0, or the negated
+// error code, as for a file that stands there.
+long make_folder(const char* path);
+
+// Writes `size` bytes into the file at `path`, made or emptied first: 0,
+// or the negated error code of the first call that failed.
+long write_file(const char* path, const unsigned char* data, std::size_t size);
+
 // ---- Standard output and error
 
 // One write on `stream` (1 or 2): how many bytes it moved, or a negated

@@ -758,3 +758,150 @@ TEST(Overview, AnswersAsAPlainRunOverTheSharedCases) {
         return cases::Played::yes;
     });
 }
+
+namespace {
+
+// FNV-1a, 64 bits: a short name for a long text.
+std::uint64_t digest(const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325U;
+    for (const char c : bytes) {
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3U;
+    }
+    return h;
+}
+
+} // namespace
+
+TEST(MakeProgram, WritesTheSameBytesOnEverySystem) {
+    // Known answers, the same for every build and system: line ends are LF
+    // everywhere.
+    EXPECT_EQ(run({"--make", "--seed", "1", "no-groups"}, "").out, "86 0\n190 190\n");
+    struct Row {
+        std::vector<std::string> args;
+        std::uint64_t digest;
+        std::size_t size;
+    };
+    const Row rows[] = {
+        {{"--make"}, 0xa499d11e08943fd3U, 783},
+        {{"--make", "--seed", "7", "largest", "tied-routes"}, 0x6882992ad1fee4a6U, 91815},
+        {{"--make", "--seed=4294967295", "through-every-group", "hex-number", "long-token"},
+         0xb678a67fb98febf7U,
+         1337},
+        {{"--make", "--seed", "0", "missing-numbers", "eof-mark", "control-byte", "wrapped-value"},
+         0xc0c3ff4513151882U,
+         2323},
+        // FEATUREs are a set: their order and repeats change nothing.
+        {{"--make", "--seed", "3", "negative-size", "start-in-several", "end-in-several",
+          "empty-group", "negative-size"},
+         0xed4db1d71c100366U,
+         2294},
+    };
+    for (const Row& row : rows) {
+        const auto outcome = run(row.args, "");
+        std::string what;
+        for (const auto& a : row.args) {
+            what += " " + a;
+        }
+        EXPECT_EQ(outcome.status, 0) << what;
+        EXPECT_EQ(outcome.err, "") << what;
+        EXPECT_EQ(outcome.out.size(), row.size) << what;
+        EXPECT_EQ(digest(outcome.out), row.digest) << what;
+    }
+}
+
+TEST(MakeProgram, RefusesWhatCannotBeMade) {
+    // Features that cannot hold together, named; an unknown feature; a bad
+    // seed. Nothing is written.
+    struct Row {
+        std::vector<std::string> args;
+        std::string said; // as commands::matches takes it
+    };
+    const std::string hint = " (grpdist --help shows the usage)\n";
+    const Row rows[] = {
+        {{"no-groups", "one-group"},
+         "grpdist: --make: no-groups and one-group cannot hold together\n"},
+        {{"same-group", "no-route"},
+         "grpdist: --make: no-route and same-group cannot hold together\n"},
+        {{"start-is-end", "equal-elements", "hex-number"},
+         "grpdist: --make: start-is-end and equal-elements cannot hold together\n"},
+        {{"largest", "empty-group"},
+         "grpdist: --make: empty-group and largest cannot hold together\n"},
+        {{"answer-1", "no-route"}, "grpdist: --make: no-route and answer-1 cannot hold together\n"},
+        {{"one-group", "negative-size", "empty-group"},
+         "grpdist: --make: one-group, empty-group and negative-size cannot hold together\n"},
+        {{"frob"}, "grpdist: frob: no such feature; the features are no-groups, one-group, ..."},
+        {{"--seed", "x"}, "grpdist: --seed: \"x\" is no count from 0 to 4294967295" + hint},
+        {{"--seed", "4294967296"},
+         "grpdist: --seed: \"4294967296\" is no count from 0 to 4294967295" + hint},
+        {{"--seed", "-1"}, "grpdist: --seed: \"-1\" is no count from 0 to 4294967295" + hint},
+        {{"--seed", "+1"}, "grpdist: --seed: \"+1\" is no count from 0 to 4294967295" + hint},
+        {{"--seed="}, "grpdist: --seed: \"\" is no count from 0 to 4294967295" + hint},
+        {{"--accept", "all"},
+         "grpdist: --accept: only with --check, --overview or --explain" + hint},
+        {{"--check"}, "grpdist: --check: one of --check, --overview and --explain only" + hint},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"--make"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const auto outcome = run(args, "");
+        const std::string what = row.args[0];
+        EXPECT_EQ(outcome.status, 2) << what;
+        EXPECT_EQ(outcome.out, "") << what;
+        EXPECT_TRUE(commands::matches(outcome.err, row.said, testing_support::line_end))
+            << what << ": " << outcome.err;
+    }
+    EXPECT_EQ(run({"--seed", "1"}, "5 0 1 1").status, 2);
+}
+
+TEST(MakeProgram, WritesASuite) {
+    // Twice from one seed, the same files; every feature and every bound
+    // reached; each answer what a run prints; only its own files touched.
+    const testing_support::Scratch dir;
+    std::ofstream(dir / "mine.txt") << "kept";
+    for (const char* into : {"a", "b"}) {
+        const auto outcome = run({"--make-suite", (dir / into).string(), "--seed", "5"}, "");
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out + outcome.err, "");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "a")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2U * (28 + 5));
+    EXPECT_EQ(names.front(), "100-groups.ans");
+    std::vector<std::string> overview = {"--overview", "--accept", "all"};
+    for (const auto& name : names) {
+        const std::string bytes = testing_support::read_file(dir / "a" / name);
+        EXPECT_TRUE(bytes == testing_support::read_file(dir / "b" / name)) << name;
+        if (name.ends_with(".in")) {
+            overview.push_back((dir / "a" / name).string());
+            const std::string answered =
+                testing_support::read_file(dir / "a" / (name.substr(0, name.size() - 3) + ".ans"));
+            EXPECT_EQ(run({(dir / "a" / name).string()}, "").out, answered) << name;
+        }
+    }
+    // No feature and no bound without an instance; nothing left out.
+    const auto told = run(overview, "");
+    const std::string tail = told.out.substr(told.out.find(local("\n\n")));
+    EXPECT_EQ(tail.find(": none"), tail.find("left out: none") + 8) << tail;
+    EXPECT_NE(tail.find(local("\ngroups: 0 (")), std::string::npos) << tail;
+    EXPECT_NE(tail.find(") to 100 ("), std::string::npos) << tail;
+    EXPECT_EQ(testing_support::read_file(dir / "mine.txt"), "kept");
+
+    // A DIR that is a file; a file of the suite's that cannot be written,
+    // which is named while the others are written. A name in DIR is joined
+    // to it with "/", which every system takes.
+    const auto plain = run({"--make-suite", (dir / "mine.txt").string()}, "");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_TRUE(plain.err.starts_with("grpdist: " + (dir / "mine.txt").string() + ": "))
+        << plain.err;
+    std::filesystem::create_directories(dir / "c" / "tied-routes.in");
+    const auto blocked = run({"--make-suite", (dir / "c").string()}, "");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(blocked.err.starts_with("grpdist: " + (dir / "c").string() + "/tied-routes.in: "))
+        << blocked.err;
+    EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 1) << blocked.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "c" / "tied-routes.ans"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "c" / "wrapped-value.in"));
+}
