@@ -5,7 +5,8 @@
 // runs are the shared cases, with output to a file and to a character
 // device, the faults of the table that the driver can play (among them the
 // events that only DOS has), a closed standard input, whose code is DOS's
-// own, and the shared command lines, with "/?" besides.
+// own, and the shared command lines, with "/?" besides, as an option and
+// as a FILE.
 #include "cases.h"
 #include "commands.h"
 #include "program.h"
@@ -93,6 +94,8 @@ std::vector<Run> plan() {
     // DOS cannot open a folder as a file: its code for access denied.
     auto lines = commands::grpdist(false, 5);
     lines.push_back({{"/?"}, 0, "Usage: grpdist [FILE]\n...", "", false});
+    // After "--", a FILE like any other, which DOS does not find.
+    lines.push_back({{"--", "/?"}, 2, "", "grpdist: /?: File not found\n", false});
     for (const auto& row : lines) {
         std::string tail;
         for (const auto& a : row.args) {

@@ -263,8 +263,7 @@ static_assert(sizeof(instance) + sizeof(dist) + sizeof(in) + sizeof(out) + sizeo
 // Writes out what the output buffer holds.
 void flush() {
     if (pending == 0 && out.end > 0) {
-        pending =
-            static_cast<std::int32_t>(write_all(*io, standard_output, out.buffer, out.end));
+        pending = static_cast<std::int32_t>(write_all(*io, standard_output, out.buffer, out.end));
     }
     out.end = 0;
 }

@@ -110,6 +110,7 @@ int run(const Command& command, int count, const char* const* words) {
             },
             [] {});
     case Command::Kind::overview: {
+        // The summary's status, 0 or 1, with one FILE as with many.
         const int status = each(
             command, count, words,
             [accepted](const Console& console, const char* name) {
@@ -117,7 +118,7 @@ int run(const Command& command, int count, const char* const* words) {
             },
             overview_unopened);
         (void)overview_end(streams::writer());
-        return status;
+        return status == 0 ? 0 : 1;
     }
     case Command::Kind::make:
         return make(streams::writer(), command.features, command.seed);

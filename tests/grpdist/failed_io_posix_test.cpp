@@ -20,6 +20,14 @@ const std::vector<failed_io::Row> rows = {
     {GRPDIST, {}, 0, Failure::closed, 9, "Runtime error 009 at 0001:0034.\r\n", ""},
     {GRPDIST, {}, 0, Failure::folder, 21, "Runtime error 021 at 0001:0034.\r\n", ""},
     {GRPDIST, {"--check"}, 0, Failure::folder, 21, "", unreadable},
+    // --overview's status is its summary's.
+    {GRPDIST,
+     {"--overview"},
+     0,
+     Failure::folder,
+     1,
+     "\nno-groups: none\n...",
+     "grpdist: standard input: " + std::string(std::strerror(EISDIR)) + "\n"},
     // A run's answer. A size limit is per file: the answer fits under 10
     // bytes, a limit of 2 takes part of it before the write fails, and the
     // error line cannot reach that file either.
@@ -41,9 +49,21 @@ const std::vector<failed_io::Row> rows = {
      "grpdist: standard output: No space left on device\n"},
     {GRPDIST, {"--version"}, 1, Failure::gone, 32, "", "grpdist: standard output: Broken pipe\n"},
     {GRPDIST, {"--version"}, 1, Failure::full, 28, "", "..."},
-    // A report of --check.
+    // A report of --check, with one FILE and with several; --overview's
+    // totals alone, just past its lines; --explain's route after the
+    // answer.
     {GRPDIST, {"--check", "bad.txt"}, 2, Failure::full, 28, "", ""},
     {GRPDIST, {"--check", "bad.txt"}, 2, Failure::gone, 32, "", ""},
+    {GRPDIST, {"--check", "bad.txt", "bad.txt"}, 2, Failure::full, 28, "", ""},
+    {GRPDIST,
+     {"--overview", "bad.txt"},
+     1,
+     Failure::limit,
+     27,
+     "bad.txt: groups=0 values=0 error=106\n",
+     "",
+     37},
+    {GRPDIST, {"--explain"}, 1, Failure::limit, 27, "0\r\n", "", 3},
     // A refusal whose complaint is lost, and complaints of a FILE that
     // cannot be opened.
     {GRPDIST, {"-x"}, 2, Failure::gone, 2, "", ""},

@@ -378,6 +378,59 @@ TEST(GrpdistSignals, ASignalEndsEveryModeAtOnceWhileItsWriteStalls) {
     }
 }
 
+TEST(GrpdistSignals, AMovedOffsetIsLeftAloneBySignalsToo) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
+    // The moved offset as above, and then SIGTERM while the block read is
+    // under way: grpdist ends as the signal, and the offset stays where
+    // the other process put it.
+    const int in = open_at(large_instance(), 0);
+    const auto telling = testing_support::start_telling(
+        {.program = GRPDIST,
+         .in = in,
+         .out = open("/dev/null", O_WRONLY | O_CLOEXEC),
+         .env = testing_support::preloading(FAILING_READ_LIBRARY, {"STALLED_READ_AT=65536"})},
+        "STALLED_READ_TOLD");
+    ASSERT_TRUE(testing_support::moment_came(telling));
+    ASSERT_EQ(lseek(in, 200000, SEEK_SET), 200000);
+    ASSERT_EQ(kill(telling.process, SIGTERM), 0);
+    EXPECT_EQ(status_of(telling.process), 128 + SIGTERM);
+    EXPECT_EQ(lseek(in, 0, SEEK_CUR), 200000);
+    close(in);
+}
+
+TEST(GrpdistSignals, ASignalWhileACheckReadsASmallFileEndsIt) {
+    if (!testing_support::can_preload) {
+        GTEST_SKIP() << testing_support::no_preload;
+    }
+    // A file of one block is read with the ending signals held off: one
+    // that comes then ends --check as soon as they are let through, when
+    // the next FILE takes standard input's place, or at the end, where a
+    // clean check writes nothing. The file stands where 128-byte reads
+    // leave it.
+    const testing_support::Scratch dir;
+    std::ofstream(dir / "chain.txt", std::ios::binary) << "5 3 2 1 2 2 2 3 2 3 4 1 4";
+    const std::string text = "5 0 4 4" + std::string(300, ' ');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check"},
+          std::vector<std::string>{"--check", "-", "chain.txt"}}) {
+        const int in = open_at(text, 0);
+        const auto telling = testing_support::start_telling(
+            {.program = GRPDIST,
+             .args = args,
+             .in = in,
+             .dir = dir.path(),
+             .env = testing_support::preloading(FAILING_READ_LIBRARY, {"STALLED_READ_AT=0"})},
+            "STALLED_READ_TOLD");
+        ASSERT_TRUE(testing_support::moment_came(telling)) << args.size();
+        ASSERT_EQ(kill(telling.process, SIGTERM), 0);
+        EXPECT_EQ(status_within_seconds(telling.process), 128 + SIGTERM) << args.size();
+        EXPECT_EQ(lseek(in, 0, SEEK_CUR), static_cast<off_t>(text.size())) << args.size();
+        close(in);
+    }
+}
+
 TEST(GrpdistFiles, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     // Each reason that opening a FILE fails for, not only a missing file:
     // nothing on standard output, the name and the system's words on
@@ -420,19 +473,30 @@ TEST(GrpdistFiles, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     }
 }
 
-TEST(GrpdistFiles, CheckEndsOnInputWithoutEnd) {
+TEST(GrpdistFiles, CheckAndOverviewEndOnInputWithoutEnd) {
     // Endless NUL bytes are one slip after another: --check says so a
-    // hundred times, and stops.
+    // hundred times, and stops; --overview stops there too.
+    const auto start = [](const std::vector<std::string>& args, int out, int err) {
+        const int in = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+        const pid_t pid = testing_support::start(
+            {.program = GRPDIST, .args = args, .in = in, .out = out, .err = err});
+        close(in);
+        return pid;
+    };
     const Pipe err;
-    const int in = open("/dev/zero", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(in, 0);
-    const pid_t pid = testing_support::start(
-        {.program = GRPDIST, .args = {"--check"}, .in = in, .err = err.write});
-    close(in);
+    const pid_t checking = start({"--check"}, -1, err.write);
     close(err.write);
     const std::string said = drain(err.read);
-    EXPECT_EQ(status_within_seconds(pid), 1);
+    EXPECT_EQ(status_within_seconds(checking), 1);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 101);
     EXPECT_TRUE(said.ends_with(": 100 slips already; the check stops here\n"))
         << said.substr(0, 200);
+
+    const Pipe out;
+    const pid_t telling = start({"--overview"}, out.write, -1);
+    close(out.write);
+    const std::string told = drain(out.read);
+    EXPECT_EQ(status_within_seconds(telling), 1);
+    EXPECT_TRUE(told.starts_with("standard input: groups=0 values=0 slips=100+\n"))
+        << told.substr(0, 200);
 }

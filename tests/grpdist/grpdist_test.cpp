@@ -45,8 +45,14 @@ TEST(Grpdist, CommandLines) {
     const int folder_code = testing_support::windows ? 5 : EISDIR;
     auto rows = commands::grpdist(true, folder_code);
     if (testing_support::windows) {
-        // How Windows programs are asked for help.
+        // How Windows programs are asked for help, where an option may
+        // stand; after "--" it is a FILE, which Windows takes for a name of
+        // a wrong form (ERROR_INVALID_NAME).
         rows.push_back({{"/?"}, 0, "Usage: grpdist [FILE]\n...", "", false});
+        rows.push_back({{"--", "/?"}, 123, "", "grpdist: /?: ...", false});
+        rows.push_back({{"--check", "--", "/?"}, 123, "", "grpdist: /?: ...", false});
+        rows.push_back(
+            {{"--overview", "--", "/?"}, 1, "\nno-groups: none\n...", "grpdist: /?: ...", false});
     }
     for (const commands::Row& row : rows) {
         std::string what = "grpdist";
@@ -97,11 +103,15 @@ TEST(Grpdist, LeavesAFileWhereItsOwnReadsWould) {
             EXPECT_EQ(outcome.input_read, static_cast<long long>(c.offset)) << what;
         }
     }
-    // grpdist --check, which reads on, and stops as a run does.
-    for (const offsets::CheckCase& c : offsets::check_cases()) {
-        const auto outcome = testing_support::run(GRPDIST, {"--check"}, c.text, dir);
-        EXPECT_EQ(outcome.status, c.status) << c.what;
-        EXPECT_EQ(outcome.input_read, static_cast<long long>(c.offset)) << c.what;
+    // grpdist --check, which reads on, and stops as a run does; and
+    // --overview, which reads as --check does.
+    for (const char* mode : {"--check", "--overview"}) {
+        for (const offsets::CheckCase& c : offsets::check_cases()) {
+            const auto outcome = testing_support::run(GRPDIST, {mode}, c.text, dir);
+            EXPECT_EQ(outcome.status, c.status) << mode << ", " << c.what;
+            EXPECT_EQ(outcome.input_read, static_cast<long long>(c.offset))
+                << mode << ", " << c.what;
+        }
     }
     if (unplayed > 0 && !testing_support::windows) {
         GTEST_SKIP() << unplayed

@@ -195,6 +195,27 @@ TEST(Check, StopsAfterAHundredReports) {
     }
 }
 
+TEST(Check, EachFileOfASuiteIsReadAndNamedAsItself) {
+    // A FILE that begins with "-" is named so; a FILE read after one that
+    // stopped early gets none of that one's bytes, which a block read
+    // ahead holds.
+    const testing_support::Scratch dir;
+    std::ofstream(dir / "-y", std::ios::binary) << "5 1 1 300 44 44\n";
+    std::ofstream(dir / "bad.in", std::ios::binary) << "5 x " << std::string(3000, '7') << "\n";
+    std::ofstream(dir / "good.in", std::ios::binary) << "5 1 2 1 2 1 2\n";
+    const auto dash = testing_support::run(GRPDIST, {"--check", "--", "-y"}, "", dir);
+    EXPECT_EQ(dash.err,
+              local("-y:1:7: member 300 of group 1 is outside 0 to 255, taken as element 44\n"));
+    const auto suite = testing_support::run(GRPDIST, {"--check", "bad.in", "good.in"}, "", dir);
+    EXPECT_EQ(suite.err, local("bad.in:1:3: malformed number \"x\", refused with error 106\n"));
+    EXPECT_EQ(suite.status, 1);
+    const auto told = testing_support::run(GRPDIST, {"--overview", "bad.in", "good.in"}, "", dir);
+    EXPECT_TRUE(told.out.starts_with(local("bad.in: groups=0 values=0 error=106\n"
+                                           "good.in: groups=1 values=2 answer=0 one-group "
+                                           "same-group\n")))
+        << told.out;
+}
+
 TEST(Check, NamesTheFileItReads) {
     const testing_support::Scratch dir;
     std::ofstream(dir / "t07.in", std::ios::binary) << "5 1 1 300 44 44\n";
@@ -727,6 +748,26 @@ TEST(Overview, EachReadingIsReachedWhereItsKindIsAccepted) {
         EXPECT_NE(line.find(std::string(" ") + r.feature), std::string::npos)
             << what << ": " << line;
         EXPECT_EQ(overview.status, 0) << what;
+    }
+}
+
+TEST(Overview, AFullGroupHoldsEveryElement) {
+    // 255 of the 256, the first three quarters, all but 0, and all.
+    struct Row {
+        int from;
+        int to;
+        bool full;
+    };
+    for (const Row& r :
+         {Row{0, 254, false}, Row{0, 191, false}, Row{1, 255, false}, Row{0, 255, true}}) {
+        std::string text = "5 1 " + std::to_string(r.to - r.from + 1);
+        for (int e = r.from; e <= r.to; ++e) {
+            text += " " + std::to_string(e);
+        }
+        const auto outcome = run({"--overview"}, text + " 3 7\n");
+        const std::string line = outcome.out.substr(0, outcome.out.find('\n'));
+        EXPECT_EQ(line.find(" full-group") != std::string::npos, r.full)
+            << r.from << " to " << r.to << ": " << line;
     }
 }
 

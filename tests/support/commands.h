@@ -115,6 +115,17 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
          "",
          true},
         {{"--overview", "-", "-"}, 2, "", "grpdist: -: standard input once only" + refused, false},
+        {{"--check", "-", chain_file, "-"},
+         2,
+         "",
+         "grpdist: -: standard input once only" + refused,
+         false},
+        // A FILE named "-x" is named so, never standard input.
+        {{"--overview", "--", dash_file},
+         0,
+         "-x: groups=3 values=6 answer=2 through-every-group\n\n...",
+         "",
+         false},
         // The kinds of slip that --accept takes, in either form, and those
         // it refuses.
         {{"--check", "--accept", "wrapped-value,control-byte", chain_file}, 0, "", "", false},

@@ -102,8 +102,8 @@ inline std::vector<CheckCase> check_cases() {
     const std::string ended = "5 0 4 4" + std::string(150, ' ') + "\x1a" + rest;
     return {
         {"a clean instance", clean, clean.size(), 0},
-        {"a clean instance that an end-of-file mark ends", ended,
-         piece_end(0, 157, ended.size()), 0},
+        {"a clean instance that an end-of-file mark ends", ended, piece_end(0, 157, ended.size()),
+         0},
         {"text after the end value", "5 0 4 4" + rest + rest, piece_end(0, 307, 615), 1},
         {"a malformed number", malformed, piece_end(0, 201, malformed.size()), 1},
         {"too many groups", "5 101 1 1" + rest, piece_end(0, 5, 313), 1},
