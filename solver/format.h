@@ -155,6 +155,11 @@ struct Elements {
     std::uint64_t words[4];
 
     void add(unsigned e) { words[e / 64U] |= std::uint64_t{1} << (e % 64U); }
+    // Adds those of the eight elements from `first` (a multiple of 8) on
+    // whose bits are set in `eight`, the first in the lowest.
+    void add_eight(unsigned first, std::uint64_t eight) {
+        words[first / 64U] |= (eight & 0xFFU) << (first % 64U);
+    }
     [[nodiscard]] bool holds(unsigned e) const { return (words[e / 64U] >> (e % 64U) & 1U) != 0; }
     [[nodiscard]] bool overlaps(const Elements& other) const {
         const std::uint64_t* a = words;

@@ -196,7 +196,7 @@ void add_marks(Elements& set) {
         if constexpr (std::endian::native == std::endian::big) {
             eight = __builtin_bswap64(eight);
         }
-        set.words[e / 64] |= ((eight * 0x2040810204081U) >> 49U & 0xFFU) << (e % 64);
+        set.add_eight(static_cast<unsigned>(e), eight * 0x2040810204081U >> 49U);
     }
     std::memset(seen, 0, sizeof seen);
 }

@@ -191,7 +191,7 @@ template <typename Layer> struct Scanner {
             }
             const std::uint64_t value =
                 joined_digits(word_at(first) ^ 0x3030303030303030U, static_cast<unsigned>(size));
-            seen[value & 255U] = 1;
+            seen[format::element_of(static_cast<std::int32_t>(value))] = 1;
             --wanted;
         }
         mark(short_ends);
