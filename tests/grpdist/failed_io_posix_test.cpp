@@ -74,12 +74,5 @@ const std::vector<failed_io::Row> rows = {
 } // namespace
 
 TEST(GrpdistFailedIo, EveryPathEndsWithTheCodeOfTheReadOrWrite) {
-    int unplayed = 0;
-    for (const failed_io::Row& row : rows) {
-        unplayed += failed_io::play(row) ? 0 : 1;
-    }
-    if (unplayed > 0) {
-        GTEST_SKIP() << unplayed << " rows need /dev/full, or a preloaded library, and "
-                     << testing_support::no_preload;
-    }
+    failed_io::play_all(rows);
 }

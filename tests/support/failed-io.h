@@ -140,4 +140,17 @@ inline bool play(const Row& row) {
     return true;
 }
 
+// Plays every row of a table; the rows that this system cannot play are
+// counted, and the test is skipped with their number after the others ran.
+template <typename Rows> void play_all(const Rows& rows) {
+    int unplayed = 0;
+    for (const Row& row : rows) {
+        unplayed += play(row) ? 0 : 1;
+    }
+    if (unplayed > 0) {
+        GTEST_SKIP() << unplayed << " rows need /dev/full, or a preloaded library, and "
+                     << testing_support::no_preload;
+    }
+}
+
 } // namespace failed_io

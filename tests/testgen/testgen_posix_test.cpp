@@ -313,12 +313,5 @@ TEST(TestgenFaults, AFailedWriteEndsWithStatus1) {
          "testgen: standard output: File too large\n"},
         {TESTGEN, {}, 3, Failure::nothing, 1, "", lost},
     };
-    int unplayed = 0;
-    for (const failed_io::Row& row : rows) {
-        unplayed += failed_io::play(row) ? 0 : 1;
-    }
-    if (unplayed > 0) {
-        GTEST_SKIP() << unplayed << " rows need /dev/full, or a preloaded library, and "
-                     << testing_support::no_preload;
-    }
+    failed_io::play_all(rows);
 }
