@@ -192,6 +192,14 @@ Command read_command(int count, const char* const* words, bool slash_help) {
 
 namespace {
 
+// Writes the names that `name` gives, up to its first nullptr, as " a, b
+// and c": the kinds or the features a refusal names.
+void list_names(Text& err, const char* (*name)(int)) {
+    for (int i = 0; name(i) != nullptr; ++i) {
+        err << (i == 0 ? " " : name(i + 1) == nullptr ? " and " : ", ") << name(i);
+    }
+}
+
 // Refuses a kind of slip that --accept does not know, which a comma or the
 // end ends, naming those it does.
 int refuse_kind(const char* kind) {
@@ -201,8 +209,9 @@ int refuse_kind(const char* kind) {
     }
     Text err(streams::writer(), standard_error);
     err << "grpdist: --accept: no kind \"";
-    err.name(kind, size) << "\"; the kinds are " << setter_modes::kind_names()
-                         << " (grpdist --help shows the usage)\n";
+    err.name(kind, size) << "\"; the kinds are";
+    list_names(err, setter_modes::kind_name);
+    err << " (grpdist --help shows the usage)\n";
     return 2;
 }
 
@@ -211,9 +220,7 @@ int refuse_feature(const char* feature) {
     Text err(streams::writer(), standard_error);
     err << "grpdist: ";
     err.name(feature) << ": no such feature; the features are";
-    for (int f = 0; f < 28; ++f) {
-        err << (f == 0 ? " " : f == 27 ? " and " : ", ") << setter_modes::feature_name(f);
-    }
+    list_names(err, setter_modes::feature_name);
     err << " (grpdist --help shows the usage)\n";
     return 2;
 }

@@ -21,8 +21,8 @@ const char* accept(const char* list, unsigned& /*kinds*/) {
     return list;
 }
 
-const char* kind_names() {
-    return "";
+const char* kind_name(int /*i*/) {
+    return nullptr;
 }
 
 int feature_named(const char* /*name*/) {
@@ -30,7 +30,7 @@ int feature_named(const char* /*name*/) {
 }
 
 const char* feature_name(int /*f*/) {
-    return "";
+    return nullptr;
 }
 
 int clashing(std::uint32_t /*features*/, int (&/*clash*/)[3]) {

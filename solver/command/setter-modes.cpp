@@ -83,8 +83,8 @@ const char* accept(const char* list, unsigned& kinds) {
     return accept_kinds(list, kinds);
 }
 
-const char* kind_names() {
-    return grpdist::kind_names();
+const char* kind_name(int i) {
+    return grpdist::kind_name(i);
 }
 
 int feature_named(const char* name) {
@@ -92,7 +92,7 @@ int feature_named(const char* name) {
 }
 
 const char* feature_name(int f) {
-    return grpdist::feature_name(f);
+    return f >= 0 && f < feature_count ? grpdist::feature_name(f) : nullptr;
 }
 
 int clashing(std::uint32_t features, int (&clash)[3]) {

@@ -16,13 +16,13 @@ const char* options();
 
 // The kinds of slip named in `list` for --accept, added to `kinds`:
 // nullptr, or the first unknown one, which a comma or the end ends; and
-// their names, for the message.
+// the name of kind `i`, for the message, or nullptr past the last.
 const char* accept(const char* list, unsigned& kinds);
-const char* kind_names();
+const char* kind_name(int i);
 
 // The features of --make: the one of `name`, or -1; the name of feature
-// `f`; and where `features` cannot hold together, a smallest set that
-// clashes into `clash`, and how many, or 0.
+// `f`, or nullptr past the last; and where `features` cannot hold
+// together, a smallest set that clashes into `clash`, and how many, or 0.
 int feature_named(const char* name);
 const char* feature_name(int f);
 int clashing(std::uint32_t features, int (&clash)[3]);

@@ -10,6 +10,7 @@
 #include "text.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace grpdist {
 
@@ -70,9 +71,8 @@ const char* accept_kinds(const char* list, unsigned& kinds) {
     }
 }
 
-const char* kind_names() {
-    return "wrapped-value, negative-size, missing-numbers, long-token, control-byte, "
-           "text-after-end and all";
+const char* kind_name(int i) {
+    return i >= 0 && i < static_cast<int>(std::size(kind_table)) ? kind_table[i].name : nullptr;
 }
 
 void kinds_list(unsigned kinds, char (&to)[128]) {

@@ -33,10 +33,10 @@ constexpr unsigned all = (1U << 6U) - 1;
 
 // The kinds named in `list`, "KIND[,KIND...]", added to `kinds`: nullptr,
 // or where one is unknown, that one, which a comma or the end ends.
-// kind_names() lists them for a message, and kinds_list() writes `kinds`
-// as a list that `list` would take.
+// kind_name() names kind `i` for a message, or is nullptr past the last,
+// and kinds_list() writes `kinds` as a list that `list` would take.
 const char* accept_kinds(const char* list, unsigned& kinds);
-const char* kind_names();
+const char* kind_name(int i);
 void kinds_list(unsigned kinds, char (&to)[128]);
 
 // --check: reads the instance on `console`, named `name` in the reports,
