@@ -692,105 +692,11 @@ bool draw_draft(Draws& d, const Ask& ask) {
     return true;
 }
 
-// ---- The text
-
-constexpr std::size_t most_text = std::size_t{512} * 1024;
-unsigned char text[most_text];
-std::size_t text_size = 0;
-
-void put(const char* s) {
-    while (*s != '\0' && text_size < most_text) {
-        text[text_size++] = static_cast<unsigned char>(*s++);
-    }
-}
-
-void put(std::int64_t value) {
-    char digits[24];
-    int n = 0;
-    std::uint64_t magnitude =
-        value < 0 ? 0U - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10U);
-        magnitude /= 10U;
-    } while (magnitude != 0);
-    if (value < 0) {
-        put("-");
-    }
-    while (n > 0 && text_size < most_text) {
-        text[text_size++] = static_cast<unsigned char>(digits[--n]);
-    }
-}
-
-// Writes the draft as text, with the readings that `wanted` asks for:
-// false where it does not fit.
-bool write_draft(Draws& d, Features wanted) {
-    const auto want = [wanted](int f) { return wants(wanted, f); };
-    text_size = 0;
-    // The count N, perhaps in hexadecimal, perhaps a token of 32 bytes that
-    // the group count follows at once.
-    char count[40];
-    int size = 0;
-    {
-        char digits[16];
-        int n = 0;
-        auto v = static_cast<std::uint32_t>(draft.count);
-        const bool hex = want(F::hex_number);
-        const char* alphabet = d.one_in(2) ? "0123456789abcdef" : "0123456789ABCDEF";
-        do {
-            digits[n++] = hex ? alphabet[v % 16U] : static_cast<char>('0' + v % 10U);
-            v /= hex ? 16U : 10U;
-        } while (v != 0);
-        if (hex) {
-            count[size++] = '$';
-        }
-        if (want(F::long_token)) {
-            while (size + n < static_cast<int>(format::longest_token)) {
-                count[size++] = '0';
-            }
-        }
-        while (n > 0) {
-            count[size++] = digits[--n];
-        }
-        count[size] = '\0';
-    }
-    put(count);
-    if (!want(F::long_token)) {
-        put(" ");
-    }
-    put(static_cast<std::int64_t>(draft.groups));
-    put("\n");
-    for (int g = 0; g < draft.groups; ++g) {
-        const Group& group = draft.group[g];
-        put(static_cast<std::int64_t>(group.size));
-        for (int v = 0; v < group.count; ++v) {
-            put(" ");
-            put(static_cast<std::int64_t>(group.values[v]));
-        }
-        put("\n");
-    }
-    if (want(F::control_byte)) {
-        put("\x01");
-    }
-    put(static_cast<std::int64_t>(draft.start));
-    if (draft.missing) {
-        put(want(F::eof_mark) ? "\x1a" : "\n");
-    } else {
-        put(" ");
-        put(static_cast<std::int64_t>(draft.end));
-        put("\n");
-        if (want(F::eof_mark)) {
-            put("\x1a");
-        } else if (want(F::text_after_end)) {
-            put("the end\n");
-        }
-    }
-    return text_size < most_text;
-}
-
-// ---- Reading it back
+// ---- In memory
 
 // A console over bytes in memory: reads them, and keeps what is written on
-// standard output, up to its room.
+// standard output, up to its room. A draft is written to it as text, and
+// read back from it as --overview reads a file.
 struct Memory {
     const unsigned char* data;
     std::size_t size;
@@ -821,6 +727,71 @@ long write_memory(void* context, int stream, const unsigned char* data, std::siz
 Console memory_console(Memory& m) {
     return Console{read_memory, write_memory, &m, false, "\n"};
 }
+
+// ---- The text
+
+constexpr std::size_t most_text = std::size_t{512} * 1024;
+unsigned char text[most_text];
+std::size_t text_size = 0;
+
+// Writes the draft as text, with the readings that `wanted` asks for:
+// false where it does not fit.
+bool write_draft(Draws& d, Features wanted) {
+    const auto want = [wanted](int f) { return wants(wanted, f); };
+    // The count N, perhaps in hexadecimal, perhaps a token of 32 bytes that
+    // the group count follows at once.
+    char count[40];
+    int size = 0;
+    {
+        char digits[16];
+        int n = 0;
+        auto v = static_cast<std::uint32_t>(draft.count);
+        const bool hex = want(F::hex_number);
+        const char* alphabet = d.one_in(2) ? "0123456789abcdef" : "0123456789ABCDEF";
+        do {
+            digits[n++] = hex ? alphabet[v % 16U] : static_cast<char>('0' + v % 10U);
+            v /= hex ? 16U : 10U;
+        } while (v != 0);
+        if (hex) {
+            count[size++] = '$';
+        }
+        if (want(F::long_token)) {
+            while (size + n < static_cast<int>(format::longest_token)) {
+                count[size++] = '0';
+            }
+        }
+        while (n > 0) {
+            count[size++] = digits[--n];
+        }
+        count[size] = '\0';
+    }
+    Memory m{nullptr, 0, 0, text, most_text, 0};
+    {
+        Text out(memory_console(m), standard_output);
+        out << count << (want(F::long_token) ? "" : " ") << std::int64_t{draft.groups} << "\n";
+        for (int g = 0; g < draft.groups; ++g) {
+            const Group& group = draft.group[g];
+            out << std::int64_t{group.size};
+            for (int v = 0; v < group.count; ++v) {
+                out << " " << std::int64_t{group.values[v]};
+            }
+            out << "\n";
+        }
+        out << (want(F::control_byte) ? "\x01" : "") << std::int64_t{draft.start};
+        if (draft.missing) {
+            out << (want(F::eof_mark) ? "\x1a" : "\n");
+        } else {
+            out << " " << std::int64_t{draft.end} << "\n"
+                << (want(F::eof_mark)         ? "\x1a"
+                    : want(F::text_after_end) ? "the end\n"
+                                              : "");
+        }
+    }
+    text_size = m.written;
+    return text_size < most_text;
+}
+
+// ---- Reading it back
 
 // The kinds of slip that the features asked are readings of.
 unsigned kinds_of(Features wanted) {
