@@ -814,7 +814,7 @@ bool reaches(Features wanted) {
     static Findings found;
     Memory m{text, text_size, 0, nullptr, 0, 0};
     inspect(memory_console(m), found, Reach::on, kinds_of(wanted));
-    if (found.failure != 0 || found.error != 0 || found.slips != 0 || found.stopped) {
+    if (!found.clean()) {
         return false;
     }
     const std::int32_t moves = answer(found.instance);

@@ -146,8 +146,7 @@ int overview(const Console& console, const char* name, unsigned accepted) {
     } else if (found.slips > 0) {
         out << " slips=" << found.slips;
     }
-    const bool clean = found.error == 0 && found.slips == 0 && !found.stopped;
-    if (!clean) {
+    if (!found.clean()) {
         ++(found.error != 0 ? with_errors : with_slips);
         out << "\n";
         return 1;

@@ -81,6 +81,13 @@ struct Findings {
     bool text_after_end = false;
     bool wrapped_value = false;
     Instance instance; // as a run reads it
+
+    // Whether the instance counts as clean: read whole, with no run-time
+    // error and no slip but accepted ones, short of the check's limit
+    // (which accepted slips count toward too).
+    [[nodiscard]] bool clean() const {
+        return failure == 0 && error == 0 && slips == 0 && !stopped;
+    }
 };
 void inspect(const Console& console, Findings& found, Reach reach, unsigned accepted);
 
