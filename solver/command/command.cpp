@@ -52,10 +52,6 @@ int refuse(const char* word, const char* why) {
     return 2;
 }
 
-} // namespace
-
-namespace {
-
 // The seed in `text`, decimal digits alone of a count from 0 to
 // 4294967295: false where it is none.
 bool seed_of(const char* text, std::uint32_t& seed) {
