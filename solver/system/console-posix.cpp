@@ -161,12 +161,8 @@ const char* reason(long code) {
 void prepare() {
     // A reader gone and a file grown past its limit are failed writes,
     // which report their codes, not signals that end the program.
-    static bool prepared = false;
-    if (!prepared) {
-        (void)std::signal(SIGPIPE, SIG_IGN);
-        (void)std::signal(SIGXFSZ, SIG_IGN);
-        prepared = true;
-    }
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // ---- The signals

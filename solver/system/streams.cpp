@@ -8,6 +8,16 @@ namespace grpdist::streams {
 
 namespace {
 
+// What every stream needs of the system, set up once for the process
+// however many inputs a setter's suite takes the streams up for.
+void prepare() {
+    static bool prepared = false;
+    if (!prepared) {
+        system::prepare();
+        prepared = true;
+    }
+}
+
 long read_ahead(void* /*context*/, unsigned char* data, std::size_t size) {
     return ahead::read(data, size);
 }
@@ -34,7 +44,7 @@ Console with_input(long (*read)(void*, unsigned char*, std::size_t)) {
 }
 
 Console set_up(bool ahead) {
-    system::prepare();
+    prepare();
     system::handle_breaks(ahead::put_back_for_good);
     return with_input(ahead && ahead::start() ? read_ahead : read_plain);
 }
@@ -50,12 +60,12 @@ Console plain_console() {
 }
 
 Console writer() {
-    system::prepare();
+    prepare();
     return with_input(read_nothing);
 }
 
 long take_input(const char* name) {
-    system::prepare();
+    prepare();
     // The input before is done with: it stands where its reads leave it.
     (void)ahead::put_back();
     const bool given = name[0] == '-' && name[1] == '\0';

@@ -64,7 +64,8 @@ const char* line_end();
 // The system's words for an error code, without a line end.
 const char* reason(long code);
 
-// Sets up what every call on the streams needs, once for the process: on
+// Sets up what every call on the streams needs, which the streams layer
+// calls once for the process: on
 // a POSIX system, a write to a reader gone or past a file's size limit
 // reports its code rather than end the program; on DOS, a critical error
 // fails the call rather than ask the user, and a keyboard break ends the

@@ -37,19 +37,37 @@ Text& Text::operator<<(const char* text) {
     }
 }
 
-Text& Text::operator<<(std::int64_t value) {
-    char digits[24];
+// The base is the compiler's to know, so that it divides by a constant:
+// no system's library division of 64 bits is needed.
+template <unsigned Base>
+void Text::number(bool negative, std::uint64_t magnitude, int width, bool lower) {
+    const char* const digits = lower ? "0123456789abcdef" : "0123456789ABCDEF";
+    char text[72];
     std::size_t count = 0;
-    std::uint64_t magnitude =
-        value < 0 ? 0U - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::size_t most = sizeof text - 1;
     do {
-        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + magnitude % 10U);
-        magnitude /= 10U;
-    } while (magnitude != 0);
-    if (value < 0) {
-        digits[sizeof digits - 1 - count++] = '-';
+        text[most - count++] = digits[magnitude % Base];
+        magnitude /= Base;
+    } while ((magnitude != 0 || count < static_cast<std::size_t>(width)) && count < most);
+    if (negative) {
+        text[most - count++] = '-';
     }
-    put(digits + sizeof digits - count, count);
+    put(text + sizeof text - count, count);
+}
+
+Text& Text::operator<<(std::int64_t value) {
+    return padded(value, 1);
+}
+
+Text& Text::padded(std::int64_t value, int width) {
+    const std::uint64_t magnitude =
+        value < 0 ? 0U - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    number<10>(value < 0, magnitude, width, false);
+    return *this;
+}
+
+Text& Text::hex(std::uint64_t value, int width, bool lower) {
+    number<16>(false, value, width, lower);
     return *this;
 }
 
@@ -62,7 +80,9 @@ Text& Text::name(const char* name) {
 }
 
 Text& Text::name(const char* name, std::size_t size) {
-    static const char hex[] = "0123456789ABCDEF";
+    // The two digits of a byte's escape, here rather than through hex(),
+    // which the DOS program has no room for.
+    static const char digits[] = "0123456789ABCDEF";
     for (const char* c = name; c < name + size; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
         if (byte >= ' ' && byte != 127) {
@@ -74,7 +94,7 @@ Text& Text::name(const char* name, std::size_t size) {
                                  : byte == '\t' ? 't'
                                  : byte == '\r' ? 'r'
                                                 : 'x',
-                                 hex[byte / 16U], hex[byte % 16U]};
+                                 digits[byte / 16U], digits[byte % 16U]};
         put(escaped, escaped[1] == 'x' ? 4 : 2);
     }
     return *this;

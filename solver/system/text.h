@@ -27,6 +27,12 @@ class Text {
     Text& operator<<(const char* text);
     Text& operator<<(std::int64_t value);
 
+    // The one way numbers are written: in decimal, a minus sign before a
+    // negative value, with zeros in front up to `width` digits; or in
+    // hexadecimal, in upper or lower case letters.
+    Text& padded(std::int64_t value, int width);
+    Text& hex(std::uint64_t value, int width = 1, bool lower = false);
+
     // A name that the user gave, such as a FILE's: its bytes below 32 and
     // byte 127 as \n, \t, \r or \xHH, so that no name can split a line;
     // every other byte, a backslash too, as it is.
@@ -42,6 +48,8 @@ class Text {
 
   private:
     void put(const char* data, std::size_t size);
+    template <unsigned Base>
+    void number(bool negative, std::uint64_t magnitude, int width, bool lower);
 
     Console console_;
     int stream_;

@@ -1,11 +1,15 @@
-// A console in memory for grpdist: input served in chunks of a chosen size,
-// standard output and standard error collected, and failures on demand.
+// grpdist's console in memory (memory-console.h), as the tests take it: input
+// from a string, served in chunks of a chosen size, standard output and
+// standard error collected into strings, and failures on demand.
 #pragma once
 
 #include "grpdist.h"
 #include "kernels.h"
+#include "memory-console.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace testing_support {
@@ -24,43 +28,32 @@ struct MemoryConsole {
     bool write_fails = false;           // whether the first write fails
     long write_error = 0;               // what it returns then, negated: a system code, or 0
     std::size_t most_written = 1 << 20; // the most bytes one write takes
-    std::size_t at = 0;
-    std::string output;
-    std::string errors;
-
-    static long read(void* context, unsigned char* data, std::size_t size) {
-        auto& c = *static_cast<MemoryConsole*>(context);
-        std::size_t count = std::min({size, c.chunk, c.input.size() - c.at});
-        if (count == 0 && c.read_error != 0) {
-            return -c.read_error;
-        }
-        std::copy_n(c.input.begin() + static_cast<std::ptrdiff_t>(c.at), count, data);
-        c.at += count;
-        return static_cast<long>(count);
-    }
-
-    static long write(void* context, int stream, const unsigned char* data, std::size_t size) {
-        auto& c = *static_cast<MemoryConsole*>(context);
-        if (c.write_fails) {
-            c.write_fails = false;
-            return -c.write_error;
-        }
-        std::size_t count = std::min(size, c.most_written);
-        (stream == grpdist::standard_error ? c.errors : c.output)
-            .append(reinterpret_cast<const char*>(data), count);
-        return static_cast<long>(count);
-    }
-
-    [[nodiscard]] grpdist::Console console() { return {read, write, this, device, "\n"}; }
 
     // Runs `program` (grpdist::run by default) on the console from the start
-    // of its input.
+    // of its input. Everything written is kept, up to 8 MB a stream, in
+    // buffers that every play takes in turn.
     template <typename Program> Solved play(Program program) {
-        at = 0;
-        output.clear();
-        errors.clear();
-        const int status = program(console());
-        return {status, output, errors};
+        constexpr std::size_t room = std::size_t{8} << 20U;
+        static const std::unique_ptr<unsigned char[]> out_(new unsigned char[room]);
+        static const std::unique_ptr<unsigned char[]> err_(new unsigned char[room]);
+        grpdist::Memory m;
+        m.input = reinterpret_cast<const unsigned char*>(input.data());
+        m.input_size = input.size();
+        m.chunk = chunk;
+        m.read_error = read_error;
+        m.output = {out_.get(), room};
+        m.errors = {err_.get(), room};
+        m.most_written = most_written;
+        m.write_fails = write_fails;
+        m.write_error = write_error;
+        m.device = device;
+        const int status = program(m.console());
+        if (m.output.lost + m.errors.lost != 0) {
+            (void)std::fputs("more was written on a memory console than it keeps\n", stderr);
+            std::abort();
+        }
+        return {status, std::string(reinterpret_cast<const char*>(out_.get()), m.output.size),
+                std::string(reinterpret_cast<const char*>(err_.get()), m.errors.size)};
     }
 
     // With the kernels given, or else with those that grpdist picks.
