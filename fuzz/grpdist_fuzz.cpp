@@ -92,7 +92,7 @@ void accepting_and_explaining(testing_support::MemoryConsole& input,
             grpdist::inspect(c, found, grpdist::Reach::on, grpdist::slip::all);
             return 0;
         });
-        const std::string answered = std::to_string(grpdist::answer(found.instance)) + "\r\n";
+        const std::string answered = std::to_string(grpdist::answer(found.instance).moves) + "\r\n";
         if (ran.status != 0 || ran.output != answered) {
             (void)std::fprintf(stderr, "--check --accept all is silent, but the run gives %s\n",
                                ran.output.c_str());

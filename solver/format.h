@@ -5,6 +5,7 @@
 // setters' tools, which see what the solver would do with the same bytes.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,7 +31,7 @@ constexpr std::size_t longest_token = 32;
 
 // The solver reads its input this many bytes at a time, and no more than
 // it needs: whoever started it may read on from where it stopped.
-constexpr std::size_t piece = 128;
+constexpr std::size_t read_size = 128;
 
 // An instance has at most this many groups.
 constexpr std::int32_t most_groups = 100;
@@ -195,27 +196,37 @@ struct Field {
 // count M are one statement, and so are the start and end values.
 enum class Stop { none, counts, group_count, size, member, ends };
 
+// What walk() reads an instance with: the run's reader and the check's.
+//   number(field, value) reads `field` into `value`, 0 once the input is
+//     over; false where the walk must stop there, as for a malformed
+//     number or a read that failed;
+//   group_count_refused(m) is told of an M outside 0 to 100, which stops
+//     the walk;
+//   begin_members(k), scan(most) and end_members(set): a group's members
+//     may be taken many at a time, scan() telling how many it took and
+//     end_members() adding them to the set; a reader without such a way
+//     takes none;
+//   exhausted() tells whether every later number reads as 0, so that the
+//     rest of a group's members add element 0 alone;
+//   member(set, element) is called before each member read one by one is
+//     added to its group's set.
+template <typename R>
+concept Reader = requires(R& r, Field field, std::int32_t& value, std::int32_t n, Elements& set,
+                          const Elements& held, unsigned element) {
+    { r.number(field, value) } -> std::same_as<bool>;
+    { r.group_count_refused(n) } -> std::same_as<void>;
+    { r.begin_members(n) } -> std::same_as<void>;
+    { r.scan(n) } -> std::same_as<std::int32_t>;
+    { r.end_members(set) } -> std::same_as<void>;
+    { r.exhausted() } -> std::same_as<bool>;
+    { r.member(held, element) } -> std::same_as<void>;
+};
+
 // Walks an instance's numbers in the order they stand, as a run reads
 // them, into `in`: the count N (read, never used), the group count M, for
 // each group its size k and k members, the start value and the end value.
 // Nothing after the end value is read. Returns where it stopped.
-//
-// Reader gives:
-//   bool number(Field field, std::int32_t& value): reads `field`, 0 once
-//     the input is over; false where the walk must stop there, as for a
-//     malformed number or a read that failed;
-//   void group_count_refused(std::int32_t m), where M lies outside 0 to 100,
-//     which stops the walk;
-//   void begin_members(std::int32_t k), std::int32_t scan(std::int32_t
-//     most) and void end_members(Elements& set): a group's members may be
-//     taken many at a time, scan() telling how many it took and
-//     end_members() adding them to the set; a reader without such a way
-//     takes none;
-//   bool exhausted(): whether every later number reads as 0, so that the
-//     rest of a group's members add element 0 alone;
-//   void member(const Elements& set, unsigned element), called before
-//     each member read one by one is added to its group's set.
-template <typename Reader> Stop walk(Reader& r, Instance& in) {
+template <Reader R> Stop walk(R& r, Instance& in) {
     std::int32_t count = 0;
     std::int32_t m = 0;
     if (!r.number({Field::count}, count) || !r.number({Field::groups}, m)) {

@@ -107,7 +107,7 @@ namespace {
 
 // A text stream over the console, with a buffer of one piece. The buffer
 // has room beyond it for a scan, which may read past the data.
-constexpr std::size_t buffer_size = format::piece;
+constexpr std::size_t buffer_size = format::read_size;
 struct Stream {
     unsigned char buffer[buffer_size + scan_reach];
     std::size_t start;
@@ -174,13 +174,10 @@ std::int32_t read_number() {
 
 // ---- The groups
 
-// The instance that the last run read, or the last answer() was given;
-// node g of the overlap graph is sets[g - 1]: nodes 1 to M are the groups,
-// M + 1 the start value and M + 2 the end value.
+// The instance that the run read, or answer() was given; node g of the
+// overlap graph is sets[g - 1]: nodes 1 to M are the groups, M + 1 the
+// start value and M + 2 the end value.
 Instance instance;
-
-// Whether the groups that instance holds were last answered.
-bool answered = false;
 
 // The elements that a scan met in the current group, a byte each.
 unsigned char seen[format::elements];
@@ -269,8 +266,10 @@ void flush() {
 }
 
 // Writes `value` in decimal at `to`, with at least `width` digits (zeros in
-// front), and returns the end. No library formatting is needed, so the
-// solver builds where there is none.
+// front), and returns the end. The solver lies below the streams layer,
+// whose Text writes every other number, and the DOS program has room for
+// this loop alone, not for a writer that buffers: so the answer line and
+// the error line have their own.
 unsigned char* decimal(unsigned char* to, std::int32_t value, int width = 1) {
     std::uint32_t magnitude =
         value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
@@ -333,8 +332,8 @@ struct Answer {
 };
 
 // The distance phase, on the groups of `instance`, from its start to its
-// end; what it computed is kept for last_answered(). (Inlined, as a call
-// of its own would cost the DOS program's segment more.)
+// end. (Inlined, as a call of its own would cost the DOS program's segment
+// more.)
 [[gnu::always_inline]] inline Answer distances() {
     const int m = instance.groups;
     const std::int32_t a = instance.start;
@@ -347,7 +346,6 @@ struct Answer {
     build(nodes, a, b);
     table->shortest_paths(dist, nodes);
 
-    answered = true;
     const std::int32_t d = dist.row[m][m + 1];
     if (d >= INF) {
         return {-1, where::none_found};
@@ -360,7 +358,7 @@ struct Answer {
 
 // Writes the answer to the instance read, and closes the output: the exit
 // status.
-[[gnu::always_inline]] inline int finish() {
+[[gnu::always_inline]] inline int write_answer() {
     const Answer answer = distances();
     write_line(answer.moves);
     if (pending != 0) {
@@ -400,7 +398,6 @@ void begin(const Console& console, const Kernels& kernels) {
     in.ended = false;
     out.end = 0;
     pending = 0;
-    answered = false;
 }
 
 } // namespace
@@ -416,7 +413,7 @@ int run(const Console& console, const Kernels& kernels) {
     if (stop != Stop::none) {
         return fail_at(statement(stop));
     }
-    return finish();
+    return write_answer();
 }
 
 int run(const Console& console) {
@@ -426,7 +423,7 @@ int run(const Console& console) {
 int answer_line(const Console& console, const Instance& read) {
     begin(console, fastest_kernels());
     instance = read;
-    return finish();
+    return write_answer();
 }
 
 int error_line(const Console& console, Stop stop, std::int32_t code) {
@@ -435,10 +432,19 @@ int error_line(const Console& console, Stop stop, std::int32_t code) {
     return fail_at(statement(stop));
 }
 
-std::int32_t answer(const Instance& read) {
+Answered answer(const Instance& read) {
     table = &fastest_kernels();
     instance = read;
-    return distances().moves;
+    Answered a;
+    a.moves = distances().moves;
+    a.groups = read.groups;
+    a.start = read.start;
+    a.end = read.end;
+    static_assert(Answered::no_way == INF);
+    for (int i = 0; i < read.groups + 2; ++i) {
+        std::memcpy(a.steps[i], dist.row[i], sizeof a.steps[i]);
+    }
+    return a;
 }
 
 namespace {
@@ -470,19 +476,6 @@ long write_all(const Console& console, int stream, const void* data, std::size_t
 
 long failed_write() {
     return first_failure;
-}
-
-Answered last_answered() {
-    Answered a;
-    a.groups = answered ? instance.groups : -1;
-    a.start = instance.start;
-    a.end = instance.end;
-    a.holds = [](int node, unsigned element) { return instance.sets[node - 1].holds(element); };
-    a.distance = [](int from, int to) {
-        const std::uint8_t d = dist.row[from - 1][to - 1];
-        return d == INF ? -1 : static_cast<int>(d);
-    };
-    return a;
 }
 
 } // namespace grpdist

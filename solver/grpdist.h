@@ -59,25 +59,28 @@ int run(const Console& console, const Kernels& kernels);
 int answer_line(const Console& console, const Instance& read);
 int error_line(const Console& console, format::Stop stop, std::int32_t code);
 
-// The answer that a run prints for the instance `read`, computed as a run
-// computes it, with the fastest kernels that this CPU can run;
-// last_answered() tells what it computed.
-std::int32_t answer(const Instance& read);
-
-// What the last run() that wrote an answer, or the last answer(), computed,
-// for explaining it.
-// Node g is group g for g from 1 to `groups`, then the start node and the
-// end node, as in the overlap graph.
+// What answer() computed for an instance: the answer that a run prints,
+// and the distances of the overlap graph behind it. Node g is group g for
+// g from 1 to `groups`, then the start node and the end node.
 struct Answered {
-    int groups = -1; // M, or -1 where the last run wrote no answer
+    std::int32_t moves = 0;
+    int groups = 0; // M
     std::int32_t start = 0;
     std::int32_t end = 0;
-    // Whether node `node` holds element `element` (0 to 255).
-    bool (*holds)(int node, unsigned element) = nullptr;
     // The least number of edges from node `from` to node `to`, or -1 where
     // none leads there.
-    int (*distance)(int from, int to) = nullptr;
+    [[nodiscard]] int distance(int from, int to) const {
+        const std::uint8_t d = steps[from - 1][to - 1];
+        return d == no_way ? -1 : static_cast<int>(d);
+    }
+
+    static constexpr std::uint8_t no_way = 255;
+    std::uint8_t steps[format::most_groups + 2][format::most_groups + 2] = {};
 };
-Answered last_answered();
+
+// The answer that a run prints for the instance `read`, computed as a run
+// computes it, with the fastest kernels that this CPU can run, and the
+// distances behind it.
+Answered answer(const Instance& read);
 
 } // namespace grpdist

@@ -1,68 +1,114 @@
-// grpdist's command line: `grpdist [FILE]`, `grpdist --explain [FILE]`,
-// `grpdist --check [FILE...]`, `grpdist --overview [FILE...]`, `grpdist
-// --help` and `grpdist --version`. command.cpp is the same on every
-// system; each system's main hands it the words.
+// grpdist's command line: a run, `grpdist [FILE]`; the setters' modes,
+// each a row of setter-modes.cpp (--check, --overview, --explain, --make
+// and --make-suite); and `grpdist --help` and `grpdist --version`.
+// command.cpp is the same on every system; each system's main hands it the
+// words, in an array that it may reorder.
 #pragma once
 
 #include <cstdint>
 
 namespace grpdist {
 
-// What a command line asks for.
-struct Command {
-    enum class Kind {
-        answer,
-        check,
-        explain,
-        overview,
-        make,
-        make_suite,
-        help,
-        version,
-        // The refusals.
-        unknown_option,
-        second_file,
-        second_input,
-        two_modes,
-        not_built, // a setter's option, in a build without them
-        no_kind,   // --accept without a kind
-        unknown_kind,
-        accept_alone, // --accept without --check, --overview or --explain
-        unknown_feature,
-        clash,      // features of --make that cannot hold together
-        bad_seed,   // --seed without a count from 0 to 4294967295
-        seed_alone, // --seed without --make or --make-suite
-        no_folder,  // --make-suite without DIR
-        words_after // a word after --make-suite DIR
-    };
-    Kind kind = Kind::answer;
-    // How many FILEs there are (none for standard input), and the first;
-    // for a refusal, the word refused, and an unknown kind.
-    int files = 0;
-    const char* word = nullptr;
-    const char* kind_named = nullptr;
-    // The kinds of slip that --accept names.
-    unsigned accepted = 0;
-    // What --make is to reach, a bit a feature, and where --make-suite
-    // writes; and the seed of either. For a clash, the features that
-    // clash.
-    std::uint32_t features = 0;
-    const char* folder = nullptr;
-    std::uint32_t seed = 1;
-    int clash[3] = {-1, -1, -1};
-    // Whether "/?" asks for the usage where an option may stand.
-    bool slash_help = false;
+class Text;
+struct Command;
+
+// What a mode takes beside its option, a bit each.
+namespace takes {
+constexpr unsigned one_file = 1U << 0U; // a FILE, or standard input
+constexpr unsigned files = 1U << 1U;    // FILEs, or standard input
+constexpr unsigned features = 1U << 2U; // FEATUREs
+constexpr unsigned folder = 1U << 3U;   // one DIR
+constexpr unsigned accept = 1U << 4U;   // --accept
+constexpr unsigned seed = 1U << 5U;     // --seed
+} // namespace takes
+
+enum class Refused;
+
+// A mode of the command line: its option, the rest of its usage line,
+// what it does in the usage's list of options, what it takes, how its
+// operands are read where they are no FILEs or DIR (nullptr otherwise),
+// and what runs it, with the exit status of what it found.
+struct Mode {
+    const char* option;
+    const char* usage;
+    const char* help;
+    unsigned takes;
+    Refused (*read)(Command& command);
+    int (*run)(const Command& command);
 };
 
-// Reads the words after the program's name. They are taken in order: the
-// first option that asks for help or the version, or the first word that
-// cannot be taken, decides; --check, --overview and --explain do not go
-// together. "-" is standard input, which only --check and --overview take
-// among other FILEs, and once.
-Command read_command(int count, const char* const* words, bool slash_help = false);
+// An option that modes take: its name, the bit of takes:: that says which
+// modes take it, what its value is in a message, what it does in the
+// usage, the names that the usage lists after that (nullptr past the
+// last, or no function at all), and how its value is read into the
+// command.
+struct Option {
+    const char* name;
+    unsigned taken_by;
+    const char* value;
+    const char* help;
+    const char* (*listed)(int i);
+    Refused (*take)(Command& command, const char* value);
+};
+
+// Why a command line is refused.
+enum class Refused {
+    none,
+    unknown_option,
+    not_built,    // a setter's option, in a build without them
+    two_modes,    // `subject` after the mode `detail`
+    second_file,  // where one FILE is taken
+    second_input, // "-" twice
+    no_value,     // an option without its value
+    unknown_kind, // `detail`, up to a comma, among --accept's kinds
+    only_with,    // an option without a mode that takes it
+    unknown_feature,
+    clash,         // features of --make that cannot hold together
+    bad_seed,      // `detail`, no count from 0 to 4294967295
+    no_folder,     // --make-suite without DIR
+    second_folder, // a second DIR
+};
+
+// A refusal as a row: its kind, and its text, which follows "grpdist:
+// WORD: ", the word refused; "@" stands in it for what it names beside
+// that word, and "*" for the names that `list` writes.
+struct Refusal {
+    Refused kind;
+    const char* text;
+    void (*list)(Text& out, const Command& command);
+};
+
+// What a command line asks for, read once.
+struct Command {
+    const Mode* mode = nullptr;  // nullptr for a run
+    const char* typed = nullptr; // the mode's option as it was typed
+    // The words that are not options, in order: the FILEs, --make's
+    // FEATUREs or --make-suite's DIR.
+    char* const* operands = nullptr;
+    int operand_count = 0;
+    unsigned accepted = 0;      // the kinds of slip that --accept names
+    std::uint32_t seed = 1;     // of --make and --make-suite
+    std::uint64_t features = 0; // that --make is to reach
+    bool slash_help = false;    // whether "/?" asks for the usage
+    // Why it is refused, with the word refused and what the message
+    // names beside it; for a clash, the features that clash.
+    Refused refused = Refused::none;
+    const char* subject = nullptr;
+    const char* detail = nullptr;
+    int detail_size = -1; // the bytes of `detail` named, or -1 for all of them
+    std::uint64_t clash = 0;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the words after the program's name, which it reorders: the
+// operands come first, in their order. They are taken in order: the first
+// option that asks for help or the version, or the first word that cannot
+// be taken, decides.
+Command read_command(int count, char** words, bool slash_help = false);
 
 // Runs grpdist as `argv` asks, and returns its exit status; where
 // `slash_help`, as on Windows and DOS, "/?" asks for the usage.
-int command(int argc, const char* const* argv, bool slash_help = false);
+int command(int argc, char** argv, bool slash_help = false);
 
 } // namespace grpdist

@@ -16,7 +16,7 @@ int main() {
     // A command line holds at most 32767 UTF-16 units, each of them at most
     // three bytes of UTF-8 and, as a word, a null more.
     static char text[4 * 32768];
-    static const char* words[32768];
+    static char* words[32768];
     int used = 0;
     for (int i = 0; i < count && i < 32768; ++i) {
         const int room = static_cast<int>(sizeof text) - used;

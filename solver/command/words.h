@@ -1,5 +1,5 @@
 // The words of grpdist's command line after the program's name, one by
-// one, as the command line and the setters' modes both walk them.
+// one, as the command line reads them.
 #pragma once
 
 namespace grpdist {
@@ -21,58 +21,54 @@ inline bool named(const char* word, const char* name) {
     return *name == '\0' && (*word == '\0' || *word == '=');
 }
 
-// The options that take a value, as the next word or after "=" in the
-// same one.
-inline bool takes_value(const char* option) {
-    return same(option, "--accept") || same(option, "--seed") || same(option, "--make-suite");
-}
-
-// "--" ends the options, and every word after it is a FILE; "-" is a FILE,
-// standard input. Where `slash_help` (Windows and DOS), "/?" where an
-// option may stand is the option "--help".
+// "--" ends the options, and every word after it is an operand; "-" is an
+// operand, standard input. Where `slash_help` (Windows and DOS), "/?"
+// where an option may stand is the option "--help".
 class Words {
   public:
-    Words(int count, const char* const* words, bool slash_help = false)
+    Words(int count, char** words, bool slash_help)
         : count_(count), words_(words), slash_help_(slash_help) {}
 
-    // The next word, whether it is an option, and an option's value: the
-    // word after it for one that takes a value (nullptr where there is
-    // none), the text after its "=", or nullptr. False after the last.
-    bool next(const char*& word, bool& option, const char*& value) {
+    // The next word, and whether it is an option: false after the last.
+    bool next(char*& word, bool& option) {
+        static char help[] = "--help";
         while (at_ < count_) {
             word = words_[at_++];
-            value = nullptr;
             if (options_ && same(word, "--")) {
                 options_ = false;
                 continue;
             }
             option = options_ && word[0] == '-' && word[1] != '\0';
             if (options_ && slash_help_ && same(word, "/?")) {
-                word = "--help";
+                word = help;
                 option = true;
             }
-            if (option) {
-                const char* equals = word;
-                while (*equals != '\0' && *equals != '=') {
-                    ++equals;
-                }
-                if (*equals == '=') {
-                    value = equals + 1;
-                } else if (takes_value(word)) {
-                    value = at_ < count_ ? words_[at_++] : nullptr;
-                }
-            }
+            option_ = option ? word : nullptr;
             return true;
         }
         return false;
     }
 
+    // The value of the option just read: the text after its "=", or else
+    // the next word, which it takes; nullptr where there is none.
+    const char* value() {
+        const char* c = option_;
+        while (*c != '\0' && *c != '=') {
+            ++c;
+        }
+        if (*c == '=') {
+            return c + 1;
+        }
+        return at_ < count_ ? words_[at_++] : nullptr;
+    }
+
   private:
     int count_;
-    const char* const* words_;
+    char** words_;
     bool slash_help_;
     int at_ = 0;
     bool options_ = true;
+    const char* option_ = nullptr;
 };
 
 } // namespace grpdist

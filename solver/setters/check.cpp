@@ -9,9 +9,6 @@
 #include "system.h"
 #include "text.h"
 
-#include <cstdio>
-#include <iterator>
-
 namespace grpdist {
 
 namespace {
@@ -19,76 +16,9 @@ namespace {
 using format::Field;
 using format::Token;
 
-// ---- The kinds
-
-struct Kind {
-    const char* name;
-    unsigned bits;
-};
-constexpr Kind kind_table[] = {
-    {"wrapped-value", slip::wrapped_value},
-    {"negative-size", slip::negative_size},
-    {"missing-numbers", slip::missing_numbers},
-    {"long-token", slip::long_token},
-    {"control-byte", slip::control_byte},
-    {"text-after-end", slip::text_after_end},
-    {"all", slip::all},
-};
-
 // A report that is no slip, and so never accepted: a run-time error, or a
 // read that failed.
 constexpr unsigned no_slip = 0;
-
-} // namespace
-
-const char* accept_kinds(const char* list, unsigned& kinds) {
-    const char* at = list;
-    for (;;) {
-        const char* end = at;
-        while (*end != '\0' && *end != ',') {
-            ++end;
-        }
-        bool known = false;
-        for (const Kind& kind : kind_table) {
-            const char* n = kind.name;
-            const char* c = at;
-            while (c < end && *n == *c) {
-                ++n;
-                ++c;
-            }
-            if (c == end && *n == '\0') {
-                kinds |= kind.bits;
-                known = true;
-            }
-        }
-        if (!known) {
-            return at;
-        }
-        if (*end == '\0') {
-            return nullptr;
-        }
-        at = end + 1;
-    }
-}
-
-const char* kind_name(int i) {
-    return i >= 0 && i < static_cast<int>(std::size(kind_table)) ? kind_table[i].name : nullptr;
-}
-
-void kinds_list(unsigned kinds, char (&to)[128]) {
-    // All of them are "all"; others each by its name.
-    const bool every = (kinds & slip::all) == slip::all;
-    std::size_t at = 0;
-    for (const Kind& kind : kind_table) {
-        if (every ? kind.bits == slip::all : kind.bits != slip::all && (kinds & kind.bits) != 0) {
-            at += static_cast<std::size_t>(
-                std::snprintf(to + at, sizeof to - at, "%s%s", at == 0 ? "" : ",", kind.name));
-        }
-    }
-    to[at] = '\0';
-}
-
-namespace {
 
 class Checker;
 
@@ -147,7 +77,7 @@ class Input {
   private:
     const Console& console_;
     Checker& checker_;
-    unsigned char buffer_[format::piece]{};
+    unsigned char buffer_[format::read_size]{};
     std::size_t size_ = 0;
     std::int64_t before_ = 0; // bytes of the input before the buffer's
     bool ended_ = false;
@@ -166,11 +96,157 @@ bool blank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// What a report says: one of these, with what it names. It is written
+// out only once its run is over, and it is the same slip as another where
+// it says the same of the same.
+enum class What {
+    control_byte, // `value`, a byte, between numbers
+    input_ends,   // before `field`
+    mark_before,  // an end-of-file byte before `field`
+    group_count,  // `value` groups, a run-time error
+    negative,     // the size `value` of group `field.group`
+    wrapped,      // `value` of `field`, outside 0 to 255
+    split,        // a token of more than 32 bytes
+    malformed,    // `token`, a run-time error; `marked` where a UTF-8 mark begins it
+    text_after,   // text after the end value
+    unreadable,   // a read failed, with the system's `code`
+};
+
+struct Said {
+    What what = What::control_byte;
+    Field field{};
+    std::int64_t value = 0;
+    Token token{};
+    bool marked = false;
+    long code = 0;
+};
+
+// The kind of slip that a report is, or no_slip.
+unsigned kind_of(What what) {
+    switch (what) {
+    case What::control_byte:
+        return slip::control_byte;
+    case What::input_ends:
+    case What::mark_before:
+        return slip::missing_numbers;
+    case What::negative:
+        return slip::negative_size;
+    case What::wrapped:
+        return slip::wrapped_value;
+    case What::split:
+        return slip::long_token;
+    case What::text_after:
+        return slip::text_after_end;
+    case What::group_count:
+    case What::malformed:
+    case What::unreadable:
+        break;
+    }
+    return no_slip;
+}
+
+bool same(const Said& a, const Said& b) {
+    if (a.what != b.what || a.field.kind != b.field.kind || a.field.group != b.field.group ||
+        a.field.index != b.field.index || a.value != b.value || a.marked != b.marked ||
+        a.code != b.code || a.token.size != b.token.size) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.token.size; ++i) {
+        if (a.token.bytes[i] != b.token.bytes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name of `field` in a report.
+void write_field(Text& out, const Field& field) {
+    switch (field.kind) {
+    case Field::count:
+        out << "the count N";
+        break;
+    case Field::groups:
+        out << "the group count M";
+        break;
+    case Field::size:
+        out << "the size of group " << field.group;
+        break;
+    case Field::member:
+        out << "member " << field.index << " of group " << field.group;
+        break;
+    case Field::start:
+        out << "the start value";
+        break;
+    case Field::end:
+        out << "the end value";
+        break;
+    }
+}
+
+void write_said(Text& out, const Said& said) {
+    switch (said.what) {
+    case What::control_byte:
+        out << "control byte 0x";
+        out.hex(static_cast<std::uint64_t>(said.value), 2) << " between numbers";
+        return;
+    case What::input_ends:
+    case What::mark_before:
+        out << (said.what == What::mark_before ? "an end-of-file byte before "
+                                               : "the input ends before ");
+        write_field(out, said.field);
+        out << "; from there on every number reads as 0";
+        return;
+    case What::group_count:
+        out << said.value << " groups, outside 0 to " << format::most_groups
+            << ": refused with error " << format::too_many_groups;
+        return;
+    case What::negative:
+        out << "group " << said.field.group << " has size " << said.value << ": read as empty";
+        return;
+    case What::wrapped:
+        // "member 3 of group 1" is named by its value: "member 300 of group 1".
+        if (said.field.kind == Field::member) {
+            out << "member " << said.value << " of group " << said.field.group;
+        } else {
+            out << (said.field.kind == Field::start ? "start value " : "end value ") << said.value;
+        }
+        out << " is outside 0 to 255, taken as element "
+            << format::element_of(static_cast<std::int32_t>(said.value));
+        return;
+    case What::split:
+        out << "a number of more than 32 bytes, split after its 32nd";
+        return;
+    case What::malformed:
+        // The token as text, its bytes beyond ASCII's printable ones as \xHH.
+        if (said.marked) {
+            out << "a UTF-8 byte-order mark, read as the start of ";
+        }
+        out << "malformed number \"";
+        for (std::size_t i = 0; i < said.token.size; ++i) {
+            const unsigned char c = said.token.bytes[i];
+            if (c < 0x7F) {
+                out.bytes(&c, 1);
+            } else {
+                out << "\\x";
+                out.hex(c, 2);
+            }
+        }
+        out << "\", refused with error " << format::malformed_number;
+        return;
+    case What::text_after:
+        out << "text after the end value, which is never read";
+        return;
+    case What::unreadable:
+        out << "the input cannot be read: " << system::reason(said.code);
+        return;
+    }
+}
+
 // Past this many reports in a file, accepted slips among them, the check
 // stops: they would only bury the first ones, and input without end ends
 // the check too. A run of one slip is one report, cut at this length.
 constexpr std::int64_t most_reports = 100;
-constexpr std::int64_t longest_run = 65536;
+constexpr std::int64_t longest_row = 65536;
 
 // The counts that can grow with the input are 64 bits on every build, so
 // that none can pass its range on any input a system can hold.
@@ -210,13 +286,12 @@ class Checker {
     void control(unsigned char c);
 
   private:
-    // Reports `what` of the kind `kind` at `place`, a slip that the bytes
-    // from `from` to `to` make. The same slip again on the bytes straight
-    // after, while the run is not over, only lengthens the report; any
-    // other writes it out.
-    void report(Place place, const char* what, unsigned kind, std::int64_t from, std::int64_t to);
+    // Reports `said` at `place`, of what the bytes from `from` to `to`
+    // make. The same slip again on the bytes straight after, while the run
+    // is not over, only lengthens the report; any other writes it out.
+    void report(Place place, const Said& said, std::int64_t from, std::int64_t to);
     // Writes out the report that is still open.
-    void close_run();
+    void write_open();
     // Begins a line of `err` with the name and `place`.
     Text& at(Text& err, Place place) const {
         err.name(name_) << ":" << place.line << ":" << place.column << ": ";
@@ -262,14 +337,13 @@ class Checker {
     std::int64_t to_ = 0;
     bool full_token_ = false;
 
-    // The report still open: its text and kind, where it started and last
+    // The report still open: what it says, where it started and last
     // stood, and how many slips it holds.
-    char open_[256]{};
-    unsigned open_kind_ = no_slip;
+    Said open_;
     Place first_;
     Place last_;
-    std::int64_t run_ = 0;
-    std::int64_t run_end_ = 0; // where the bytes of the run's last slip end
+    std::int64_t in_row_ = 0;
+    std::int64_t row_end_ = 0; // where the bytes of the run's last slip end
 };
 
 void Input::skipped(unsigned char c) {
@@ -281,46 +355,42 @@ void Input::skipped(unsigned char c) {
     }
 }
 
-void Checker::close_run() {
-    if (run_ == 0) {
+void Checker::write_open() {
+    if (in_row_ == 0) {
         return;
     }
-    const std::int64_t run = run_;
-    run_ = 0;
+    const std::int64_t in_row = in_row_;
+    in_row_ = 0;
     ++reports_;
-    if ((open_kind_ & accepted_) != 0) {
+    const unsigned kind = kind_of(open_.what);
+    if ((kind & accepted_) != 0) {
         return;
     }
     wrong_ = true;
-    if (open_kind_ != no_slip) {
+    if (kind != no_slip) {
         ++shown_;
     }
     if (findings_ == nullptr && failed_write() == 0) {
         Text err(console_, standard_error);
-        at(err, first_) << open_;
-        if (run > 1) {
-            err << " (" << run << " in a row, to " << last_.line << ":" << last_.column << ")";
+        write_said(at(err, first_), open_);
+        if (in_row > 1) {
+            err << " (" << in_row << " in a row, to " << last_.line << ":" << last_.column << ")";
         }
         err << "\n";
     }
 }
 
-void Checker::report(Place place, const char* what, unsigned kind, std::int64_t from,
-                     std::int64_t to) {
+void Checker::report(Place place, const Said& said, std::int64_t from, std::int64_t to) {
     if (stopped_) {
         return;
     }
-    bool same = run_ > 0 && run_ < longest_run && from == run_end_;
-    for (std::size_t i = 0; same && (open_[i] != '\0' || what[i] != '\0'); ++i) {
-        same = open_[i] == what[i];
-    }
-    if (same) {
-        ++run_;
+    if (in_row_ > 0 && in_row_ < longest_row && from == row_end_ && same(open_, said)) {
+        ++in_row_;
         last_ = place;
-        run_end_ = to;
+        row_end_ = to;
         return;
     }
-    close_run();
+    write_open();
     // An inspection as a run reads counts every slip that the run reads;
     // the others stop where the check does, as after a report that could
     // not be written.
@@ -333,47 +403,18 @@ void Checker::report(Place place, const char* what, unsigned kind, std::int64_t 
         in_.close();
         return;
     }
-    std::size_t i = 0;
-    for (; what[i] != '\0' && i < sizeof open_ - 1; ++i) {
-        open_[i] = what[i];
-    }
-    open_[i] = '\0';
-    open_kind_ = kind;
+    open_ = said;
     first_ = last_ = place;
-    run_ = 1;
-    run_end_ = to;
+    in_row_ = 1;
+    row_end_ = to;
 }
 
 void Checker::control(unsigned char c) {
     found_.control_byte = true;
-    char what[48];
-    (void)std::snprintf(what, sizeof what, "control byte 0x%02X between numbers", c);
-    report(here(), what, slip::control_byte, in_.offset(), in_.offset() + 1);
-}
-
-// The name of `field` in a message.
-void name_of(const Field& field, char* to, std::size_t room) {
-    switch (field.kind) {
-    case Field::count:
-        (void)std::snprintf(to, room, "%s", "the count N");
-        break;
-    case Field::groups:
-        (void)std::snprintf(to, room, "%s", "the group count M");
-        break;
-    case Field::size:
-        (void)std::snprintf(to, room, "the size of group %ld", static_cast<long>(field.group));
-        break;
-    case Field::member:
-        (void)std::snprintf(to, room, "member %ld of group %ld", static_cast<long>(field.index),
-                            static_cast<long>(field.group));
-        break;
-    case Field::start:
-        (void)std::snprintf(to, room, "%s", "the start value");
-        break;
-    case Field::end:
-        (void)std::snprintf(to, room, "%s", "the end value");
-        break;
-    }
+    Said said;
+    said.what = What::control_byte;
+    said.value = c;
+    report(here(), said, in_.offset(), in_.offset() + 1);
 }
 
 bool Checker::number(Field field, std::int32_t& value) {
@@ -419,10 +460,11 @@ bool Checker::number(Field field, std::int32_t& value) {
         found_.empty_group = found_.empty_group || value == 0;
         if (value < 0) {
             found_.negative_size = true;
-            char what[96];
-            (void)std::snprintf(what, sizeof what, "group %ld has size %ld: read as empty",
-                                static_cast<long>(field.group), static_cast<long>(value));
-            report(place_of(from_), what, slip::negative_size, from_, to_);
+            Said said;
+            said.what = What::negative;
+            said.field = field;
+            said.value = value;
+            report(place_of(from_), said, from_, to_);
         }
         break;
     case Field::member:
@@ -446,17 +488,17 @@ void Checker::look_for_split(bool may_read) {
     full_token_ = false;
     if ((in_.at < in_.end || (may_read && in_.more())) && !format::ends_token(*in_.at)) {
         found_.long_token = true;
-        report(here(), "a number of more than 32 bytes, split after its 32nd", slip::long_token,
-               from_, to_);
+        Said said;
+        said.what = What::split;
+        report(here(), said, from_, to_);
     }
 }
 
 void Checker::group_count_refused(std::int32_t m) {
-    char what[96];
-    (void)std::snprintf(what, sizeof what, "%ld groups, outside 0 to %ld: refused with error %d",
-                        static_cast<long>(m), static_cast<long>(format::most_groups),
-                        static_cast<int>(format::too_many_groups));
-    report(place_of(from_), what, no_slip, from_, to_);
+    Said said;
+    said.what = What::group_count;
+    said.value = m;
+    report(place_of(from_), said, from_, to_);
     // A run reads no further; the check may.
     look_for_split(!as_run_);
     over_ = true;
@@ -464,37 +506,26 @@ void Checker::group_count_refused(std::int32_t m) {
 }
 
 void Checker::missing(const Field& field) {
-    char name[64];
-    name_of(field, name, sizeof name);
     // The input has ended, or the end-of-file mark stands in front of it:
     // no byte is read either way.
     const bool mark = in_.more();
     found_.missing_numbers = true;
     found_.eof_mark = found_.eof_mark || mark;
-    char what[160];
-    (void)std::snprintf(what, sizeof what, "%s %s; from there on every number reads as 0",
-                        mark ? "an end-of-file byte before" : "the input ends before", name);
-    report(here(), what, slip::missing_numbers, in_.offset(), in_.offset());
+    Said said;
+    said.what = mark ? What::mark_before : What::input_ends;
+    said.field = field;
+    report(here(), said, in_.offset(), in_.offset());
 }
 
 void Checker::malformed(const Token& token) {
-    // The token as text, its bytes beyond ASCII's printable ones as \xHH.
-    char shown[4 * format::longest_token + 1] = {};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < token.size; ++i) {
-        const unsigned char c = token.bytes[i];
-        at += static_cast<std::size_t>(
-            std::snprintf(shown + at, sizeof shown - at, c < 0x7F ? "%c" : "\\x%02X", c));
-    }
+    Said said;
+    said.what = What::malformed;
+    said.token = token;
     // A file that an editor saved with a UTF-8 byte-order mark starts with
     // one, which a run takes as part of its first number.
-    const bool marked = from_ == 0 && token.size >= 3 && token.bytes[0] == 0xEF &&
-                        token.bytes[1] == 0xBB && token.bytes[2] == 0xBF;
-    char what[240];
-    (void)std::snprintf(what, sizeof what, "%smalformed number \"%s\", refused with error %d",
-                        marked ? "a UTF-8 byte-order mark, read as the start of " : "", shown,
-                        static_cast<int>(format::malformed_number));
-    report(place_of(from_), what, no_slip, from_, to_);
+    said.marked = from_ == 0 && token.size >= 3 && token.bytes[0] == 0xEF &&
+                  token.bytes[1] == 0xBB && token.bytes[2] == 0xBF;
+    report(place_of(from_), said, from_, to_);
     over_ = true;
     found_.error = format::malformed_number;
 }
@@ -504,20 +535,11 @@ void Checker::wrapped(const Field& field, std::int32_t value) {
         return;
     }
     found_.wrapped_value = true;
-    // "member 3 of group 1" is named by its value: "member 300 of group 1".
-    char what[160];
-    const unsigned taken = format::element_of(value);
-    const long shown = value;
-    if (field.kind == Field::member) {
-        (void)std::snprintf(what, sizeof what,
-                            "member %ld of group %ld is outside 0 to 255, taken as element %u",
-                            shown, static_cast<long>(field.group), taken);
-    } else {
-        (void)std::snprintf(what, sizeof what,
-                            "%s value %ld is outside 0 to 255, taken as element %u",
-                            field.kind == Field::start ? "start" : "end", shown, taken);
-    }
-    report(place_of(from_), what, slip::wrapped_value, from_, to_);
+    Said said;
+    said.what = What::wrapped;
+    said.field = field;
+    said.value = value;
+    report(place_of(from_), said, from_, to_);
 }
 
 void Checker::read_after_end() {
@@ -533,8 +555,9 @@ void Checker::read_after_end() {
         }
         if (!blank(c)) {
             found_.text_after_end = true;
-            report(here(), "text after the end value, which is never read", slip::text_after_end,
-                   in_.offset(), in_.offset() + 1);
+            Said said;
+            said.what = What::text_after;
+            report(here(), said, in_.offset(), in_.offset() + 1);
             return;
         }
         in_.skipped(c);
@@ -548,12 +571,12 @@ int Checker::run() {
         read_after_end();
     }
     if (in_.failure() != 0) {
-        char what[160];
-        (void)std::snprintf(what, sizeof what, "the input cannot be read: %s",
-                            system::reason(in_.failure()));
-        report(here(), what, no_slip, in_.offset(), in_.offset());
+        Said said;
+        said.what = What::unreadable;
+        said.code = in_.failure();
+        report(here(), said, in_.offset(), in_.offset());
     }
-    close_run();
+    write_open();
     if (findings_ != nullptr) {
         found_.slips = shown_;
         found_.stopped = stopped_;

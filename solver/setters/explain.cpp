@@ -4,15 +4,15 @@
 // among those a step nearer the end. The instance is read by the check's
 // inspection, no further than a run reads it, so that the slips that the
 // run meets can be told, and a shared input is left where a run leaves it.
+#include "feature-table.h"
 #include "setters.h"
 #include "text.h"
 
 namespace grpdist {
 
-int shortest_routes() {
+int shortest_routes(const Answered& a) {
     // Each node's count is the sum of those of its neighbours a step
     // nearer the end.
-    const Answered a = last_answered();
     const int nodes = a.groups + 2;
     const int end = nodes;
     const int to_end = a.distance(nodes - 1, end);
@@ -39,10 +39,10 @@ int shortest_routes() {
 
 namespace {
 
-// The lowest element that nodes `x` and `y` both hold.
-unsigned shared(const Answered& answered, int x, int y) {
+// The lowest element that groups `x` and `y` of `in` both hold.
+unsigned shared(const Instance& in, int x, int y) {
     unsigned e = 0;
-    while (e < 255 && !(answered.holds(x, e) && answered.holds(y, e))) {
+    while (e < 255 && !(in.sets[x - 1].holds(e) && in.sets[y - 1].holds(e))) {
         ++e;
     }
     return e;
@@ -50,16 +50,17 @@ unsigned shared(const Answered& answered, int x, int y) {
 
 // Group `g`'s number and its members, a run of three or more as its first
 // and last: "group 2 {1-5 7 9-12}".
-void group(Text& out, const Answered& answered, int g) {
+void group(Text& out, const Instance& in, int g) {
+    const format::Elements& set = in.sets[g - 1];
     out << "group " << g << " {";
     const char* space = "";
     for (unsigned e = 0; e < format::elements;) {
-        if (!answered.holds(g, e)) {
+        if (!set.holds(e)) {
             ++e;
             continue;
         }
         unsigned last = e;
-        while (last + 1 < format::elements && answered.holds(g, last + 1)) {
+        while (last + 1 < format::elements && set.holds(last + 1)) {
             ++last;
         }
         out << space << e;
@@ -74,8 +75,8 @@ void group(Text& out, const Answered& answered, int g) {
     out << "}";
 }
 
-// The lines after the answer.
-void route(Text& out, const Answered& answered) {
+// The lines after the answer to `in`.
+void route(Text& out, const Instance& in, const Answered& answered) {
     const int start = answered.groups + 1;
     const int end = answered.groups + 2;
     const unsigned start_element = format::element_of(answered.start);
@@ -121,7 +122,7 @@ void route(Text& out, const Answered& answered) {
         at = next;
     }
     for (int i = 0; i < count; ++i) {
-        group(out, answered, steps[i]);
+        group(out, in, steps[i]);
         if (i == 0) {
             out << " holds the start element " << start_element;
             if (count == 1) {
@@ -129,14 +130,14 @@ void route(Text& out, const Answered& answered) {
             }
         }
         if (i + 1 < count) {
-            out << (i == 0 ? ", shares " : " shares ") << shared(answered, steps[i], steps[i + 1])
+            out << (i == 0 ? ", shares " : " shares ") << shared(in, steps[i], steps[i + 1])
                 << " with group " << steps[i + 1];
         } else if (i > 0) {
             out << " holds the end element " << end_element;
         }
         out << "\n";
     }
-    if (shortest_routes() > 1) {
+    if (shortest_routes(answered) > 1) {
         out << "other routes are as short; the one with the lowest group numbers is shown\n";
     }
 }
@@ -149,9 +150,8 @@ void tell_slips(const Console& console, const char* file, std::int64_t slips, un
     err.name(file != nullptr ? file : "standard input")
         << ": " << slips << (slips == 1 ? " slip" : " slips") << "; grpdist --check";
     if (accepted != 0) {
-        char list[128];
-        kinds_list(accepted, list);
-        err << " --accept " << list;
+        err << " --accept ";
+        write_kinds(err, accepted);
     }
     // Standard input is what --check reads without a FILE.
     if (file != nullptr) {
@@ -170,10 +170,9 @@ int explain(const Console& console, const char* file, unsigned accepted) {
         found.failure != 0 ? static_cast<std::int32_t>(found.failure) : found.error;
     const int status = failed != 0 ? error_line(console, found.stop, failed)
                                    : answer_line(console, found.instance);
-    const Answered answered = last_answered();
-    if (status == 0 && answered.groups >= 0) {
+    if (status == 0 && failed == 0) {
         Text out(console, standard_output);
-        route(out, answered);
+        route(out, found.instance, answer(found.instance));
     }
     if (found.slips > 0) {
         tell_slips(console, file, found.slips, accepted);

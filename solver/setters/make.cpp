@@ -1,15 +1,18 @@
-// grpdist --make and --make-suite: instances that reach the features a
-// setter names, drawn from a seed. A draft is built to reach them by
-// construction: the shape of its answer first (equal start and end values,
-// groups that hold both, a chain of groups, or no route), then the groups
-// that it takes, each from elements of its own so that no draw makes a way
-// that the shape does not have, then the features' own groups and the rest,
-// and last the text with the readings that the features ask for. Every
-// draft is then read as --overview reads it, by the check's own inspection,
-// and written only where that finds every feature asked, and no slip but
-// of the kinds asked; otherwise another is drawn, up to a bound.
-#include "setters.h"
-#include "system.h"
+// grpdist --make: instances that reach the features a setter names, drawn
+// from a seed. A draft is built to reach them by construction, in steps:
+// the shape of its answer (equal start and end values, groups that hold
+// both, a chain of groups, or no route), the ends' elements, the roles of
+// its groups, their places, what each group holds, and last the text with
+// the readings that the features ask for. Each group takes elements of its
+// own, so that no draw makes a way that the shape does not have. What a
+// feature asks of each step stands in its row of the features table.
+// Every draft is then read as --overview reads it, by the check's own
+// inspection, and kept only where that finds every feature asked, and no
+// slip but of the kinds asked; otherwise another is drawn, up to a bound.
+#include "make.h"
+
+#include "feature-table.h"
+#include "memory-console.h"
 #include "text.h"
 
 #include <cstring>
@@ -17,165 +20,6 @@
 #include <utility>
 
 namespace grpdist {
-
-namespace {
-
-using format::Elements;
-
-bool wants(Features wanted, int f) {
-    return (wanted >> static_cast<unsigned>(f) & 1U) != 0;
-}
-
-// ---- The features that cannot hold together
-
-// Each a smallest set that no instance reaches, as no pair among three
-// does on its own; the last of a pair is -1.
-struct Clash {
-    int features[3];
-};
-using F = feature::Feature;
-constexpr Clash clashes[] = {
-    // How many groups there are.
-    {F::no_groups, F::one_group, -1},
-    {F::no_groups, F::hundred_groups, -1},
-    {F::no_groups, F::largest, -1},
-    {F::one_group, F::hundred_groups, -1},
-    {F::one_group, F::largest, -1},
-    // What needs a group, or two.
-    {F::no_groups, F::empty_group, -1},
-    {F::no_groups, F::full_group, -1},
-    {F::no_groups, F::repeated_element, -1},
-    {F::no_groups, F::element_0, -1},
-    {F::no_groups, F::element_255, -1},
-    {F::no_groups, F::no_route, -1},
-    {F::no_groups, F::same_group, -1},
-    {F::no_groups, F::answer_1, -1},
-    {F::no_groups, F::through_every_group, -1},
-    {F::no_groups, F::tied_routes, -1},
-    {F::no_groups, F::start_in_several, -1},
-    {F::no_groups, F::end_in_several, -1},
-    {F::no_groups, F::negative_size, -1},
-    {F::one_group, F::no_route, -1},
-    {F::one_group, F::answer_1, -1},
-    {F::one_group, F::through_every_group, -1},
-    {F::one_group, F::tied_routes, -1},
-    {F::one_group, F::start_in_several, -1},
-    {F::one_group, F::end_in_several, -1},
-    // A group of every element holds both ends: the answer is 0.
-    {F::full_group, F::start_unheld, -1},
-    {F::full_group, F::end_unheld, -1},
-    {F::full_group, F::no_route, -1},
-    {F::full_group, F::answer_1, -1},
-    {F::full_group, F::through_every_group, -1},
-    {F::largest, F::empty_group, -1},
-    {F::largest, F::negative_size, -1},
-    {F::largest, F::start_unheld, -1},
-    {F::largest, F::end_unheld, -1},
-    {F::largest, F::no_route, -1},
-    {F::largest, F::answer_1, -1},
-    {F::largest, F::through_every_group, -1},
-    // Equal start and end values answer 0, and no route between them.
-    {F::start_is_end, F::no_route, -1},
-    {F::start_is_end, F::same_group, -1},
-    {F::start_is_end, F::answer_1, -1},
-    {F::start_is_end, F::through_every_group, -1},
-    {F::start_is_end, F::tied_routes, -1},
-    {F::start_is_end, F::equal_elements, -1},
-    // An end that no group holds ends no route.
-    {F::start_unheld, F::no_route, -1},
-    {F::start_unheld, F::same_group, -1},
-    {F::start_unheld, F::answer_1, -1},
-    {F::start_unheld, F::through_every_group, -1},
-    {F::start_unheld, F::tied_routes, -1},
-    {F::start_unheld, F::start_in_several, -1},
-    {F::end_unheld, F::no_route, -1},
-    {F::end_unheld, F::same_group, -1},
-    {F::end_unheld, F::answer_1, -1},
-    {F::end_unheld, F::through_every_group, -1},
-    {F::end_unheld, F::tied_routes, -1},
-    {F::end_unheld, F::end_in_several, -1},
-    // The answers, one to an instance.
-    {F::no_route, F::same_group, -1},
-    {F::no_route, F::answer_1, -1},
-    {F::no_route, F::through_every_group, -1},
-    {F::no_route, F::tied_routes, -1},
-    {F::same_group, F::answer_1, -1},
-    {F::same_group, F::through_every_group, -1},
-    // A route through every group has one group a step: one holds the
-    // start, one the end, none is empty, and no other route is as short.
-    {F::through_every_group, F::tied_routes, -1},
-    {F::through_every_group, F::start_in_several, -1},
-    {F::through_every_group, F::end_in_several, -1},
-    {F::through_every_group, F::empty_group, -1},
-    {F::through_every_group, F::negative_size, -1},
-    {F::answer_1, F::through_every_group, F::hundred_groups},
-    // One element at both ends: a group that holds one holds both.
-    {F::equal_elements, F::no_route, -1},
-    {F::equal_elements, F::answer_1, -1},
-    {F::equal_elements, F::through_every_group, -1},
-    {F::equal_elements, F::start_unheld, F::end_in_several},
-    {F::equal_elements, F::end_unheld, F::start_in_several},
-    {F::start_is_end, F::start_unheld, F::end_in_several},
-    {F::start_is_end, F::end_unheld, F::start_in_several},
-    // The text ends before the end value, or at an end-of-file mark.
-    {F::missing_numbers, F::text_after_end, -1},
-    {F::eof_mark, F::text_after_end, -1},
-    {F::missing_numbers, F::end_unheld, F::element_0},
-    // The one group is empty, or it holds something.
-    {F::one_group, F::empty_group, F::negative_size},
-    {F::one_group, F::empty_group, F::full_group},
-    {F::one_group, F::negative_size, F::full_group},
-    {F::one_group, F::empty_group, F::repeated_element},
-    {F::one_group, F::negative_size, F::repeated_element},
-    {F::one_group, F::empty_group, F::element_0},
-    {F::one_group, F::negative_size, F::element_0},
-    {F::one_group, F::empty_group, F::element_255},
-    {F::one_group, F::negative_size, F::element_255},
-    {F::one_group, F::empty_group, F::same_group},
-    {F::one_group, F::negative_size, F::same_group},
-};
-
-} // namespace
-
-int clashing(Features features, int (&clash)[3]) {
-    // A pair where there is one, else a three.
-    for (int size = 2; size <= 3; ++size) {
-        for (const Clash& c : clashes) {
-            const int in = c.features[2] < 0 ? 2 : 3;
-            if (in != size) {
-                continue;
-            }
-            bool all = true;
-            for (int i = 0; i < in; ++i) {
-                all = all && wants(features, c.features[i]);
-            }
-            if (all) {
-                // In the order of the features.
-                for (int i = 0; i < 3; ++i) {
-                    clash[i] = c.features[i];
-                }
-                for (int i = 1; i < in; ++i) {
-                    for (int j = i; j > 0 && clash[j - 1] > clash[j]; --j) {
-                        const int t = clash[j];
-                        clash[j] = clash[j - 1];
-                        clash[j - 1] = t;
-                    }
-                }
-                return size;
-            }
-        }
-    }
-    return 0;
-}
-
-int feature_named(const char* name) {
-    for (int f = 0; f < feature_count; ++f) {
-        if (std::strcmp(name, feature_name(f)) == 0) {
-            return f;
-        }
-    }
-    return -1;
-}
 
 namespace {
 
@@ -205,12 +49,21 @@ class Draws {
     std::uint64_t state_;
 };
 
+void shuffle(Draws& d, int* at, int n) {
+    for (int i = n - 1; i > 0; --i) {
+        const int j = static_cast<int>(d.below(static_cast<std::uint32_t>(i + 1)));
+        const int t = at[i];
+        at[i] = at[j];
+        at[j] = t;
+    }
+}
+
 // ---- The draft
 
 constexpr int most_values = 300;
 
 struct Group {
-    Elements set;
+    format::Elements set;
     std::int32_t size; // k as the text gives it
     int count;         // the values written
     std::int32_t values[most_values];
@@ -266,7 +119,7 @@ void hold(Group& g, unsigned e) {
 }
 
 // Gives `g` up to `most` elements of its own, which no other group holds.
-void privates(Draws& d, Group& g, int most) {
+void hold_own(Draws& d, Group& g, int most) {
     for (int n = d.from(0, most); n > 0; --n) {
         const unsigned e = pool.draw(d);
         if (e < format::elements) {
@@ -275,253 +128,219 @@ void privates(Draws& d, Group& g, int most) {
     }
 }
 
-// The shape of the answer.
-enum class Shape { equal, both, chain, apart };
-
-// Roles that groups take, before they have places.
+// What a group is there for, before it has a place.
 enum class Role { both, chain, start, end, full, empty, negative, holder, filler };
 
-struct Ask {
-    Features wanted = 0;
-    int least_groups = 0;
-    int most_groups = format::most_groups;
-    bool dense = false; // every group of 256 members drawn at random
+// How a draft is being built: what it is asked, and what each step has
+// chosen for the next.
+struct Plan {
+    const Asked& asked;
+    const Ask& ask;
+    int least = 0; // the group count's bounds
+    int most = 0;
+    int room = 0; // the groups left for the shape's roles
+    Shape shape = Shape::equal;
+    bool one_element = false; // one element at both ends
+    unsigned start_element = 0;
+    unsigned end_element = 0;
+    Role roles[format::most_groups + 8] = {};
+    int count = 0; // of roles
+    int chain_length = 0;
+    int places[format::most_groups] = {}; // the group that each role takes
+    int first_chain = -1;                 // the groups of the chain's first two steps
+    int second_chain = -1;
+
+    [[nodiscard]] bool wants(unsigned needs) const { return asked.needs_all(needs); }
+    void add_roles(Role role, int n) {
+        for (int i = 0; i < n && count < format::most_groups + 8; ++i) {
+            roles[count++] = role;
+        }
+    }
+    // A count of roles that the shape may choose, `drawn`, made to fit the
+    // room left, and at least `needed`; what it takes comes off the room.
+    int take_room(int drawn, int needed) {
+        const int n = drawn < room ? (drawn > needed ? drawn : needed) : needed;
+        room -= n;
+        return n;
+    }
 };
 
-// Fills the draft's groups in a random order of places.
-int places[format::most_groups];
+// ---- Step 1: the shape of the answer
 
-void shuffle(Draws& d, int* at, int n) {
-    for (int i = n - 1; i > 0; --i) {
-        const int j = static_cast<int>(d.below(static_cast<std::uint32_t>(i + 1)));
-        const int t = at[i];
-        at[i] = at[j];
-        at[j] = t;
-    }
-}
+// How often each shape is drawn among those that the features leave: a
+// chain the most, as it alone gives answers above 0, and equal values the
+// least, as they answer 0 whatever the groups hold.
+constexpr unsigned shape_weight[shape_count] = {1, 2, 4, 2};
 
-bool draw_draft(Draws& d, const Ask& ask) {
-    std::memset(&draft, 0, sizeof draft);
-    pool.clear();
-    const Features w = ask.wanted;
-    if (ask.least_groups > ask.most_groups) {
+bool draw_shape(Draws& d, Plan& p) {
+    p.least = p.ask.least_groups > p.asked.groups.least ? p.ask.least_groups : p.asked.groups.least;
+    p.most = p.ask.most_groups < p.asked.groups.most ? p.ask.most_groups : p.asked.groups.most;
+    if (p.least > p.most) {
         return false;
     }
-    const auto want = [w](int f) { return wants(w, f); };
-
-    // How many groups there may be.
-    int least = ask.least_groups;
-    int most = ask.most_groups;
-    if (want(F::no_groups)) {
-        most = 0;
-    }
-    if (want(F::one_group)) {
-        least = least > 1 ? least : 1;
-        most = most < 1 ? most : 1;
-    }
-    if (want(F::hundred_groups) || want(F::largest)) {
-        least = format::most_groups;
-    }
-
-    // The shape of the answer, among those that the features leave.
-    const bool ends_equal = want(F::start_is_end);
-    bool can[4] = {
-        !(want(F::same_group) || want(F::tied_routes) || want(F::no_route) || want(F::answer_1) ||
-          want(F::through_every_group) || want(F::equal_elements)),
-        !(ends_equal || want(F::answer_1) || want(F::through_every_group) || want(F::no_route) ||
-          want(F::start_unheld) || want(F::end_unheld)),
-        !(ends_equal || want(F::same_group) || want(F::full_group) || want(F::largest) ||
-          want(F::equal_elements) || want(F::no_route) || want(F::start_unheld) ||
-          want(F::end_unheld)),
-        !(ends_equal || want(F::same_group) || want(F::answer_1) || want(F::through_every_group) ||
-          want(F::tied_routes) || want(F::full_group) || want(F::largest)),
-    };
-    if (least > most) {
-        return false;
-    }
-    // The features' own groups come out of the room first; the shapes that
-    // need more than is left are out.
-    int room = most - (want(F::full_group) && !want(F::largest) ? 1 : 0) -
-               (want(F::empty_group) ? 1 : 0) - (want(F::negative_size) ? 1 : 0);
-    const int several =
-        want(F::tied_routes) || want(F::start_in_several) || want(F::end_in_several) ? 1 : 0;
-    if (room < 1 + several - (want(F::full_group) ? 1 : 0)) {
-        can[1] = false;
-    }
-    if (room < 2 + several + (want(F::end_in_several) ? 1 : 0)) {
-        can[2] = false;
-    }
-    if (want(F::no_route) && room < 2) {
-        can[3] = false;
-    }
-    // Equal values hold one element, held or not at both ends alike.
-    if ((want(F::start_unheld) || want(F::end_unheld)) &&
-        (want(F::start_in_several) || want(F::end_in_several))) {
-        can[0] = false;
-    }
-    // Where the text stops before the end value, the end's element is 0,
-    // which element-0 then has a group hold.
-    const bool end_held = want(F::missing_numbers) && want(F::element_0);
-    if (end_held && want(F::equal_elements)) {
-        can[3] = false;
-    }
-    const unsigned weight[4] = {1, 2, 4, 2};
+    p.room = p.most - p.asked.own();
     unsigned total = 0;
-    for (int s = 0; s < 4; ++s) {
-        total += can[s] ? weight[s] : 0;
+    bool open[shape_count];
+    for (int s = 0; s < shape_count; ++s) {
+        open[s] = least_groups(p.asked, static_cast<Shape>(s)) >= 0;
+        total += open[s] ? shape_weight[s] : 0;
     }
     if (total == 0) {
         return false;
     }
     unsigned pick = d.below(total);
     int s = 0;
-    while (!can[s] || pick >= weight[s]) {
-        pick -= can[s] ? weight[s] : 0;
+    while (!open[s] || pick >= shape_weight[s]) {
+        pick -= open[s] ? shape_weight[s] : 0;
         ++s;
     }
-    const auto shape = static_cast<Shape>(s);
+    p.shape = static_cast<Shape>(s);
+    return true;
+}
 
-    // The ends' elements: one for both where the values are equal or
-    // wrap to one; 0 at the end where the text stops before it.
-    const bool one_element = shape == Shape::equal || want(F::equal_elements);
-    const unsigned end_element = want(F::missing_numbers) ? 0U : d.below(format::elements);
-    pool.take(end_element);
-    const unsigned start_element = one_element ? end_element : pool.draw(d);
+// ---- Step 2: the ends' elements
 
-    // The roles that the shape takes, then the features' own groups: a
-    // count that the shape may choose fits the room left, and one that a
-    // feature asks takes its room.
-    const auto fit = [&room](int drawn, int needed) {
-        const int n = drawn < room ? (drawn > needed ? drawn : needed) : needed;
-        room -= n;
-        return n;
-    };
-    Role roles[format::most_groups + 8];
-    int count = 0;
-    int chain_length = 0;
-    const auto add = [&roles, &count](Role role, int n) {
-        for (int i = 0; i < n && count < format::most_groups + 8; ++i) {
-            roles[count++] = role;
-        }
-    };
-    switch (shape) {
+// One element for both where the values are equal or wrap to one; 0 at
+// the end where the text stops before it.
+void draw_ends(Draws& d, Plan& p) {
+    p.one_element = p.shape == Shape::equal || p.wants(need::one_element);
+    p.end_element = p.wants(need::end_missing) ? 0U : d.below(format::elements);
+    pool.take(p.end_element);
+    p.start_element = p.one_element ? p.end_element : pool.draw(d);
+}
+
+// ---- Step 3: the roles of the groups
+
+// The roles of the route that the shape takes: a count that the shape may
+// choose fits the room left, and one that a feature asks takes its room.
+bool shape_roles(Draws& d, Plan& p) {
+    const Bounds start = p.asked.start_held;
+    const Bounds end = p.asked.end_held;
+    const bool tie = p.wants(need::tie);
+    switch (p.shape) {
     case Shape::equal: {
-        const bool held = want(F::start_in_several) || want(F::end_in_several);
-        const bool unheld = want(F::start_unheld) || want(F::end_unheld);
-        add(Role::start, unheld ? 0
-                                : fit(held ? d.from(2, 3) : d.from(0, 2), held       ? 2
-                                                                          : end_held ? 1
-                                                                                     : 0));
-        break;
+        const int needed = start.least > end.least ? start.least : end.least;
+        if (start.most > 0 && end.most > 0) {
+            p.add_roles(Role::start,
+                        p.take_room(needed >= 2 ? d.from(2, 3) : d.from(0, 2), needed));
+        }
+        return true;
     }
     case Shape::both: {
         // A group of every element is one of them.
-        const int full = want(F::full_group) ? 1 : 0;
-        const int needed =
-            (want(F::tied_routes) || want(F::start_in_several) || want(F::end_in_several) ? 2 : 1) -
-            full;
-        add(Role::both, fit(d.from(1, 2) - full, needed));
-        break;
+        const int full = p.asked.full > 0 ? 1 : 0;
+        const int needed = (tie || start.least >= 2 || end.least >= 2 ? 2 : 1) - full;
+        p.add_roles(Role::both, p.take_room(d.from(1, 2) - full, needed));
+        return true;
     }
     case Shape::chain: {
         // A second first step to the same second group makes a tie.
-        const int tie = want(F::tied_routes) ? 1 : 0;
-        const int starts = want(F::start_in_several) && tie == 0 ? 1 : 0;
-        const int ends = want(F::end_in_several) ? 1 : 0;
-        const int longest = room - tie - starts - ends;
-        if (want(F::answer_1)) {
-            chain_length = 2;
-        } else if (want(F::through_every_group)) {
-            chain_length = d.from(least > 2 ? least : 2, most);
+        const int ties = tie ? 1 : 0;
+        const int starts = start.least >= 2 && !tie ? 1 : 0;
+        const int ends = end.least >= 2 ? 1 : 0;
+        const int longest = p.room - ties - starts - ends;
+        const Bounds answer = p.asked.answer;
+        if (answer.least == answer.most) {
+            p.chain_length = answer.least + 1;
+        } else if (p.wants(need::whole_route)) {
+            p.chain_length = d.from(p.least > 2 ? p.least : 2, p.most);
         } else if (longest >= 2) {
-            chain_length = d.from(2, longest);
+            p.chain_length = d.from(2, longest);
         } else {
             return false;
         }
-        add(Role::chain, chain_length);
-        add(Role::start, tie + starts);
-        add(Role::end, ends);
-        room -= chain_length + tie + starts + ends;
-        break;
+        p.add_roles(Role::chain, p.chain_length);
+        p.add_roles(Role::start, ties + starts);
+        p.add_roles(Role::end, ends);
+        p.room -= p.chain_length + ties + starts + ends;
+        return true;
     }
     case Shape::apart: {
         // Either end held, or both, apart; none for one element at both.
-        const bool apart = want(F::no_route);
-        const int start_needed = want(F::start_in_several) ? 2 : apart ? 1 : 0;
-        const int end_needed = want(F::end_in_several) ? 2 : apart || end_held ? 1 : 0;
-        int starts = want(F::start_unheld) || (one_element && !apart) ? 0 : d.from(0, 2);
-        int ends = want(F::end_unheld) || one_element ? 0 : d.from(0, 2);
-        if (starts > 0 && ends > 0 && !apart && d.one_in(2)) {
-            (start_needed > 0 ? ends : starts) = 0;
+        int starts = start.most == 0 || p.one_element ? 0 : d.from(0, 2);
+        int ends = end.most == 0 || p.one_element ? 0 : d.from(0, 2);
+        const bool either = start.least == 0 || end.least == 0;
+        if (starts > 0 && ends > 0 && either && d.one_in(2)) {
+            (start.least > 0 ? ends : starts) = 0;
         }
-        add(Role::start, fit(starts, start_needed));
-        add(Role::end, fit(ends, end_needed));
-        break;
+        p.add_roles(Role::start, p.take_room(starts, start.least));
+        p.add_roles(Role::end, p.take_room(ends, end.least));
+        return true;
     }
     }
-    if (want(F::full_group) && !want(F::largest)) {
-        roles[count++] = Role::full;
+    return false;
+}
+
+// The roles, the groups that features ask of their own, and fillers up to
+// a group count drawn; a route through every group takes them all.
+bool draw_roles(Draws& d, Plan& p) {
+    if (!shape_roles(d, p)) {
+        return false;
     }
-    if (want(F::empty_group)) {
-        roles[count++] = Role::empty;
+    if (p.asked.full > 0 && !p.wants(need::every_full)) {
+        p.add_roles(Role::full, 1);
     }
-    if (want(F::negative_size)) {
-        roles[count++] = Role::negative;
-    }
+    p.add_roles(Role::empty, p.asked.empty);
+    p.add_roles(Role::negative, p.asked.negative);
     // A judge's largest: every group of members drawn at random.
-    if (ask.dense) {
-        count = 0;
+    if (p.ask.dense) {
+        p.count = 0;
     }
     // A group that holds something, for the features that ask one.
-    if (count == 0 && (want(F::repeated_element) || want(F::element_0) || want(F::element_255))) {
-        roles[count++] = Role::holder;
+    if (p.count == 0 && (p.asked.needs & need::member) != 0) {
+        p.add_roles(Role::holder, 1);
     }
-
-    // The groups: all the roles, and fillers up to a count drawn; a route
-    // through every group takes them all.
-    if (count > most) {
+    if (p.count > p.most) {
         return false;
     }
-    const int groups = want(F::through_every_group) ? chain_length
-                       : least > count              ? d.from(least, most)
-                                                    : d.from(count, most);
-    if (groups < count || groups > most || (want(F::through_every_group) && count != groups)) {
+    const bool whole = p.wants(need::whole_route);
+    const int groups = whole               ? p.chain_length
+                       : p.least > p.count ? d.from(p.least, p.most)
+                                           : d.from(p.count, p.most);
+    if (groups < p.count || groups > p.most || (whole && p.count != groups)) {
         return false;
     }
-    while (count < groups) {
-        roles[count++] = Role::filler;
-    }
+    p.add_roles(Role::filler, groups - p.count);
     draft.groups = groups;
-    for (int g = 0; g < groups; ++g) {
-        places[g] = g;
-    }
-    shuffle(d, places, groups);
+    return true;
+}
 
-    // The route's groups, in their places.
+// ---- Step 4: the places of the groups
+
+// Each role takes a group in a random order of places.
+void draw_places(Draws& d, Plan& p) {
+    for (int g = 0; g < draft.groups; ++g) {
+        p.places[g] = g;
+    }
+    shuffle(d, p.places, draft.groups);
+}
+
+// ---- Step 5: what the groups hold, and the values
+
+// The route's groups, in their places.
+bool fill_route(Draws& d, Plan& p) {
     unsigned link = format::elements; // the element that the last chain group shares on
     int chain_at = 0;
-    int first_chain = -1;
-    int second_chain = -1;
-    for (int r = 0; r < groups; ++r) {
-        Group& g = draft.group[places[r]];
-        switch (roles[r]) {
+    for (int r = 0; r < draft.groups; ++r) {
+        Group& g = draft.group[p.places[r]];
+        switch (p.roles[r]) {
         case Role::both:
-            hold(g, start_element);
-            hold(g, end_element);
-            privates(d, g, 3);
+            hold(g, p.start_element);
+            hold(g, p.end_element);
+            hold_own(d, g, 3);
             break;
-        case Role::chain: {
+        case Role::chain:
             if (chain_at == 0) {
-                hold(g, start_element);
-                first_chain = places[r];
+                hold(g, p.start_element);
+                p.first_chain = p.places[r];
             } else {
                 hold(g, link);
             }
             if (chain_at == 1) {
-                second_chain = places[r];
+                p.second_chain = p.places[r];
             }
-            if (chain_at + 1 == chain_length) {
-                hold(g, end_element);
+            if (chain_at + 1 == p.chain_length) {
+                hold(g, p.end_element);
             } else {
                 link = pool.draw(d);
                 if (link >= format::elements) {
@@ -529,56 +348,63 @@ bool draw_draft(Draws& d, const Ask& ask) {
                 }
                 hold(g, link);
             }
-            privates(d, g, 2);
+            hold_own(d, g, 2);
             ++chain_at;
             break;
-        }
         case Role::start:
-            hold(g, start_element);
-            privates(d, g, 2);
+            hold(g, p.start_element);
+            hold_own(d, g, 2);
             break;
         case Role::end:
-            hold(g, end_element);
-            privates(d, g, 2);
+            hold(g, p.end_element);
+            hold_own(d, g, 2);
             break;
         case Role::full:
             for (unsigned e = 0; e < format::elements; ++e) {
                 hold(g, e);
             }
             break;
-        case Role::empty:
-            break;
         case Role::negative:
             g.size = -d.from(1, 3);
             break;
+        case Role::empty:
         case Role::holder:
         case Role::filler:
             break;
         }
     }
-    // A tie on a chain: a second group that holds the start and the first
-    // link, beside the first.
-    if (shape == Shape::chain && want(F::tied_routes)) {
-        for (int r = 0; r < groups; ++r) {
-            if (roles[r] == Role::start) {
-                const Group& first = draft.group[first_chain];
-                for (int v = 0; v < first.count; ++v) {
-                    const auto e = static_cast<unsigned>(first.values[v]);
-                    if (draft.group[second_chain].set.holds(e)) {
-                        hold(draft.group[places[r]], e);
-                    }
+    return true;
+}
+
+// A tie on a chain: a second group that holds the start and the first
+// link, beside the first.
+void tie_chain(const Plan& p) {
+    if (p.shape != Shape::chain || !p.wants(need::tie)) {
+        return;
+    }
+    for (int r = 0; r < draft.groups; ++r) {
+        if (p.roles[r] == Role::start) {
+            const Group& first = draft.group[p.first_chain];
+            for (int v = 0; v < first.count; ++v) {
+                const auto e = static_cast<unsigned>(first.values[v]);
+                if (draft.group[p.second_chain].set.holds(e)) {
+                    hold(draft.group[p.places[r]], e);
                 }
-                break;
             }
+            return;
         }
     }
-    // The fillers, of elements that nothing of the route takes.
-    for (int r = 0; r < groups; ++r) {
-        Group& g = draft.group[places[r]];
-        if (roles[r] != Role::filler && roles[r] != Role::holder) {
+}
+
+// The fillers, of elements that nothing of the route takes; a judge's
+// largest has 256 members drawn at random in every group.
+void fill_others(Draws& d, const Plan& p) {
+    for (int r = 0; r < draft.groups; ++r) {
+        Group& g = draft.group[p.places[r]];
+        if (p.roles[r] != Role::filler && p.roles[r] != Role::holder) {
             continue;
         }
-        if (ask.dense) {
+        if (p.ask.dense) {
             for (int i = 0; i < 256; ++i) {
                 const unsigned e = d.below(format::elements);
                 g.set.add(e);
@@ -587,18 +413,18 @@ bool draw_draft(Draws& d, const Ask& ask) {
             continue;
         }
         const bool large = d.one_in(16);
-        const int fewest = roles[r] == Role::holder ? 1 : 0;
+        const int fewest = p.roles[r] == Role::holder ? 1 : 0;
         int size = large ? d.from(fewest, 256) : d.from(fewest, 6);
         for (int tries = 0; size > 0 && tries < 4 * 256; ++tries) {
             const unsigned e = d.below(format::elements);
-            if (!pool.taken(e) && e != start_element && e != end_element && !g.set.holds(e)) {
+            if (!pool.taken(e) && e != p.start_element && e != p.end_element && !g.set.holds(e)) {
                 hold(g, e);
                 --size;
             }
         }
     }
-    if (want(F::largest)) {
-        for (int g = 0; g < groups; ++g) {
+    if (p.wants(need::every_full)) {
+        for (int g = 0; g < draft.groups; ++g) {
             draft.group[g].count = 0;
             draft.group[g].set = {};
             for (unsigned e = 0; e < format::elements; ++e) {
@@ -606,40 +432,53 @@ bool draw_draft(Draws& d, const Ask& ask) {
             }
         }
     }
+}
 
-    // Elements 0 and 255 where asked and nothing holds them: in a group
-    // that holds something, as its own.
-    for (const auto& [f, e] : {std::pair{F::element_0, 0U}, std::pair{F::element_255, 255U}}) {
-        if (!want(f)) {
+// Elements 0 and 255 where asked and nothing holds them: in a group that
+// holds something, as its own.
+bool hold_edges(const Plan& p) {
+    for (const auto& [needed, e] :
+         {std::pair{need::element_0, 0U}, std::pair{need::element_255, 255U}}) {
+        if (!p.wants(needed)) {
             continue;
         }
         int holder = -1;
         int nonempty = -1;
-        for (int g = 0; g < groups; ++g) {
+        for (int g = 0; g < draft.groups; ++g) {
             holder = draft.group[g].set.holds(e) ? g : holder;
             nonempty = draft.group[g].count > 0 && draft.group[g].size >= 0 ? g : nonempty;
         }
-        if (holder < 0 && (nonempty < 0 || e == start_element || e == end_element)) {
+        if (holder < 0 && (nonempty < 0 || e == p.start_element || e == p.end_element)) {
             return false;
         }
         if (holder < 0) {
             hold(draft.group[nonempty], e);
         }
     }
+    return true;
+}
 
-    // The values as written: in a random order, a repeat where asked.
-    for (int g = 0; g < groups; ++g) {
+// A group with members at random, or -1 where none has one; `negative`
+// says whether a group of a negative size counts.
+int some_group(Draws& d, bool negative) {
+    int chosen = -1;
+    for (int g = 0, seen = 0; g < draft.groups; ++g) {
+        if (draft.group[g].count > 0 && (negative || draft.group[g].size >= 0) &&
+            d.one_in(static_cast<std::uint32_t>(++seen))) {
+            chosen = g;
+        }
+    }
+    return chosen;
+}
+
+// The values as written: in a random order, a repeat where asked.
+bool write_values(Draws& d, const Plan& p) {
+    for (int g = 0; g < draft.groups; ++g) {
         Group& group = draft.group[g];
         shuffle(d, group.values, group.count);
     }
-    if (want(F::repeated_element)) {
-        int chosen = -1;
-        for (int g = 0, seen = 0; g < groups; ++g) {
-            if (draft.group[g].count > 0 && draft.group[g].size >= 0 &&
-                d.one_in(static_cast<std::uint32_t>(++seen))) {
-                chosen = g;
-            }
-        }
+    if (p.wants(need::repeat)) {
+        const int chosen = some_group(d, false);
         if (chosen < 0) {
             return false;
         }
@@ -647,128 +486,94 @@ bool draw_draft(Draws& d, const Ask& ask) {
         g.values[g.count] = g.values[d.below(static_cast<std::uint32_t>(g.count))];
         ++g.count;
     }
-    for (int g = 0; g < groups; ++g) {
+    for (int g = 0; g < draft.groups; ++g) {
         if (draft.group[g].size >= 0) {
             draft.group[g].size = draft.group[g].count;
         } else {
             draft.group[g].count = 0;
         }
     }
+    return true;
+}
 
-    // The ends' values.
-    draft.start = static_cast<std::int32_t>(start_element);
-    draft.end = static_cast<std::int32_t>(end_element);
-    draft.missing = want(F::missing_numbers);
-    if (want(F::equal_elements)) {
+// The ends' values, and a value outside 0 to 255 where asked: a member,
+// or where there is none, the start (and the end with it where they are
+// equal).
+bool write_ends(Draws& d, const Plan& p) {
+    draft.start = static_cast<std::int32_t>(p.start_element);
+    draft.end = static_cast<std::int32_t>(p.end_element);
+    draft.missing = p.wants(need::end_missing);
+    if (p.wants(need::one_element)) {
         if (draft.missing) {
             draft.start += 256;
         } else {
             draft.end += 256 * d.from(1, 3);
         }
     }
-    // A wrapped value: a member, or where there is none, the start (and the
-    // end with it where they are equal).
-    if (want(F::wrapped_value) && !want(F::equal_elements)) {
-        int chosen = -1;
-        for (int g = 0, seen = 0; g < groups; ++g) {
-            if (draft.group[g].count > 0 && d.one_in(static_cast<std::uint32_t>(++seen))) {
-                chosen = g;
-            }
-        }
-        const std::int32_t turns = d.one_in(2) ? 256 * d.from(1, 4) : -256 * d.from(1, 4);
-        if (chosen >= 0) {
-            Group& g = draft.group[chosen];
-            g.values[d.below(static_cast<std::uint32_t>(g.count))] += turns;
-        } else if (shape == Shape::equal && draft.missing) {
-            return false;
-        } else {
-            draft.start += turns;
-            if (shape == Shape::equal) {
-                draft.end += turns;
-            }
+    if (!p.wants(need::wrapped) || p.wants(need::one_element)) {
+        return true;
+    }
+    const int chosen = some_group(d, true);
+    const std::int32_t turns = d.one_in(2) ? 256 * d.from(1, 4) : -256 * d.from(1, 4);
+    if (chosen >= 0) {
+        Group& g = draft.group[chosen];
+        g.values[d.below(static_cast<std::uint32_t>(g.count))] += turns;
+    } else if (p.shape == Shape::equal && draft.missing) {
+        return false;
+    } else {
+        draft.start += turns;
+        if (p.shape == Shape::equal) {
+            draft.end += turns;
         }
     }
-    draft.count = d.from(1, 256);
     return true;
 }
 
-// ---- In memory
-
-// A console over bytes in memory: reads them, and keeps what is written on
-// standard output, up to its room. A draft is written to it as text, and
-// read back from it as --overview reads a file.
-struct Memory {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at;
-    unsigned char* out;
-    std::size_t room;
-    std::size_t written;
-};
-
-long read_memory(void* context, unsigned char* data, std::size_t size) {
-    auto& m = *static_cast<Memory*>(context);
-    const std::size_t n = m.size - m.at < size ? m.size - m.at : size;
-    std::memcpy(data, m.data + m.at, n);
-    m.at += n;
-    return static_cast<long>(n);
-}
-
-long write_memory(void* context, int stream, const unsigned char* data, std::size_t size) {
-    auto& m = *static_cast<Memory*>(context);
-    if (stream == standard_output) {
-        const std::size_t n = m.room - m.written < size ? m.room - m.written : size;
-        std::memcpy(m.out + m.written, data, n);
-        m.written += n;
+bool draw_draft(Draws& d, Plan& p) {
+    std::memset(&draft, 0, sizeof draft);
+    pool.clear();
+    if (p.ask.least_groups > p.ask.most_groups || !draw_shape(d, p)) {
+        return false;
     }
-    return static_cast<long>(size);
+    draw_ends(d, p);
+    if (!draw_roles(d, p)) {
+        return false;
+    }
+    draw_places(d, p);
+    if (!fill_route(d, p)) {
+        return false;
+    }
+    tie_chain(p);
+    fill_others(d, p);
+    return hold_edges(p) && write_values(d, p) && write_ends(d, p);
 }
 
-Console memory_console(Memory& m) {
-    return Console{read_memory, write_memory, &m, false, "\n"};
-}
-
-// ---- The text
+// ---- Step 6: the text
 
 constexpr std::size_t most_text = std::size_t{512} * 1024;
 unsigned char text[most_text];
-std::size_t text_size = 0;
 
-// Writes the draft as text, with the readings that `wanted` asks for:
-// false where it does not fit.
-bool write_draft(Draws& d, Features wanted) {
-    const auto want = [wanted](int f) { return wants(wanted, f); };
-    // The count N, perhaps in hexadecimal, perhaps a token of 32 bytes that
-    // the group count follows at once.
-    char count[40];
-    int size = 0;
+// Writes the draft as text into `text`, with the readings that `p` asks
+// for: its size, or 0 where it does not fit.
+std::size_t write_text(Draws& d, const Plan& p) {
+    draft.count = d.from(1, 256);
+    Memory m;
+    m.output = {text, most_text};
     {
-        char digits[16];
-        int n = 0;
-        auto v = static_cast<std::uint32_t>(draft.count);
-        const bool hex = want(F::hex_number);
-        const char* alphabet = d.one_in(2) ? "0123456789abcdef" : "0123456789ABCDEF";
-        do {
-            digits[n++] = hex ? alphabet[v % 16U] : static_cast<char>('0' + v % 10U);
-            v /= hex ? 16U : 10U;
-        } while (v != 0);
+        Text out(m.console(), standard_output);
+        // The count N, perhaps in hexadecimal, perhaps a token of 32 bytes
+        // that the group count follows at once.
+        const bool lower = d.one_in(2);
+        const bool hex = p.wants(need::hex_count);
+        const bool long_count = p.wants(need::long_count);
+        const int width = long_count ? static_cast<int>(format::longest_token) - (hex ? 1 : 0) : 1;
         if (hex) {
-            count[size++] = '$';
+            out << "$";
+            out.hex(static_cast<std::uint32_t>(draft.count), width, lower);
+        } else {
+            out.padded(draft.count, width);
         }
-        if (want(F::long_token)) {
-            while (size + n < static_cast<int>(format::longest_token)) {
-                count[size++] = '0';
-            }
-        }
-        while (n > 0) {
-            count[size++] = digits[--n];
-        }
-        count[size] = '\0';
-    }
-    Memory m{nullptr, 0, 0, text, most_text, 0};
-    {
-        Text out(memory_console(m), standard_output);
-        out << count << (want(F::long_token) ? "" : " ") << std::int64_t{draft.groups} << "\n";
+        out << (long_count ? "" : " ") << std::int64_t{draft.groups} << "\n";
         for (int g = 0; g < draft.groups; ++g) {
             const Group& group = draft.group[g];
             out << std::int64_t{group.size};
@@ -777,169 +582,76 @@ bool write_draft(Draws& d, Features wanted) {
             }
             out << "\n";
         }
-        out << (want(F::control_byte) ? "\x01" : "") << std::int64_t{draft.start};
+        out << (p.wants(need::control) ? "\x01" : "") << std::int64_t{draft.start};
+        const bool mark = p.wants(need::eof_mark);
         if (draft.missing) {
-            out << (want(F::eof_mark) ? "\x1a" : "\n");
+            out << (mark ? "\x1a" : "\n");
         } else {
             out << " " << std::int64_t{draft.end} << "\n"
-                << (want(F::eof_mark)         ? "\x1a"
-                    : want(F::text_after_end) ? "the end\n"
-                                              : "");
+                << (mark                         ? "\x1a"
+                    : p.wants(need::words_after) ? "the end\n"
+                                                 : "");
         }
     }
-    text_size = m.written;
-    return text_size < most_text;
+    return m.output.lost == 0 && m.output.size < most_text ? m.output.size : 0;
 }
 
 // ---- Reading it back
 
-// The kinds of slip that the features asked are readings of.
-unsigned kinds_of(Features wanted) {
-    unsigned kinds = 0;
-    const std::pair<int, unsigned> readings[] = {
-        {F::wrapped_value, slip::wrapped_value},   {F::equal_elements, slip::wrapped_value},
-        {F::negative_size, slip::negative_size},   {F::missing_numbers, slip::missing_numbers},
-        {F::long_token, slip::long_token},         {F::control_byte, slip::control_byte},
-        {F::text_after_end, slip::text_after_end},
-    };
-    for (const auto& [f, kind] : readings) {
-        kinds |= wants(wanted, f) ? kind : 0U;
-    }
-    return kinds;
-}
-
 // Whether the text is clean but for the readings asked, and reaches every
 // feature asked, as --overview tells it.
-bool reaches(Features wanted) {
+bool confirmed(const Asked& asked, std::size_t size) {
     static Findings found;
-    Memory m{text, text_size, 0, nullptr, 0, 0};
-    inspect(memory_console(m), found, Reach::on, kinds_of(wanted));
+    Memory m;
+    m.input = text;
+    m.input_size = size;
+    inspect(m.console(), found, Reach::on, asked.kinds);
     if (!found.clean()) {
         return false;
     }
-    const std::int32_t moves = answer(found.instance);
-    bool reached[feature_count];
-    reach(found, moves, reached);
-    for (int f = 0; f < feature_count; ++f) {
-        if (wants(wanted, f) && !reached[f]) {
-            return false;
-        }
-    }
-    return true;
+    const Answered answered = answer(found.instance);
+    return (reached(judge(found, answered)) & asked.wanted) == asked.wanted;
 }
 
 // How many drafts are drawn before --make gives up.
-constexpr int most_tries = 2000;
-
-// Draws instances from `seed` until one reaches what `ask` wants, into
-// `text`: how many it drew, or 0 where none did.
-int find(const Ask& ask, std::uint64_t seed) {
-    Draws d(seed);
-    for (int t = 1; t <= most_tries; ++t) {
-        if (draw_draft(d, ask) && write_draft(d, ask.wanted) && reaches(ask.wanted)) {
-            return t;
-        }
-    }
-    return 0;
-}
+constexpr int most_drafts = 2000;
 
 } // namespace
 
+Drawn draw(const Ask& ask, std::uint64_t seed) {
+    Asked asked = grpdist::asked(ask.wanted);
+    asked.groups.least =
+        asked.groups.least > ask.least_groups ? asked.groups.least : ask.least_groups;
+    asked.groups.most = asked.groups.most < ask.most_groups ? asked.groups.most : ask.most_groups;
+    Draws d(seed);
+    for (int t = 1; t <= most_drafts; ++t) {
+        Plan p{asked, ask};
+        if (!draw_draft(d, p)) {
+            continue;
+        }
+        const std::size_t size = write_text(d, p);
+        if (size > 0 && confirmed(asked, size)) {
+            return {text, size, t};
+        }
+    }
+    return {text, 0, 0};
+}
+
 int drafts(Features features, std::uint32_t seed) {
-    return find({features}, seed);
+    return draw({features}, seed).drafts;
 }
 
 int make(const Console& console, Features features, std::uint32_t seed) {
-    if (find({features}, seed) == 0) {
+    const Drawn drawn = draw({features}, seed);
+    if (drawn.drafts == 0) {
         complain(console, "--make",
                  "no instance found with every feature named, in as many drafts as it draws; "
                  "another --seed may find one");
         return 1;
     }
     Text out(console, standard_output);
-    out.bytes(text, text_size);
+    out.bytes(drawn.text, drawn.size);
     return 0;
-}
-
-namespace {
-
-// Writes `size` bytes into `dir`/`name`: 0, or 1 where that fails, which
-// is said on standard error with the file's name.
-int write_into(const Console& console, const char* dir, const char* name, const char* ending,
-               const unsigned char* data, std::size_t size) {
-    static char path[32768];
-    std::size_t at = 0;
-    for (const char* part : {dir, "/", name, ending}) {
-        const std::size_t length = std::strlen(part);
-        if (at + length >= sizeof path) {
-            complain(console, name, "the path is too long");
-            return 1;
-        }
-        std::memcpy(path + at, part, length);
-        at += length;
-    }
-    path[at] = '\0';
-    if (const long failed = system::write_file(path, data, size); failed != 0) {
-        complain(console, path, system::reason(-failed));
-        return 1;
-    }
-    return 0;
-}
-
-// Writes the instance in `text` as `name`.in and what a run prints for it
-// as `name`.ans: the exit status, 0 or 1.
-int write_case(const Console& console, const char* dir, const char* name) {
-    static unsigned char answered[64];
-    Memory m{text, text_size, 0, answered, sizeof answered, 0};
-    (void)run(memory_console(m));
-    const int in = write_into(console, dir, name, ".in", text, text_size);
-    const int ans = write_into(console, dir, name, ".ans", answered, m.written);
-    return in | ans;
-}
-
-} // namespace
-
-int make_suite(const Console& console, const char* dir, std::uint32_t seed) {
-    if (const long failed = system::make_folder(dir); failed != 0) {
-        complain(console, dir, system::reason(-failed));
-        return 1;
-    }
-    int status = 0;
-    // Each feature from a seed of its own, so that each file stands the
-    // same whatever the others are.
-    for (int f = 0; f < feature_count; ++f) {
-        const std::uint64_t own = std::uint64_t{seed} * feature_count + static_cast<unsigned>(f);
-        if (find({Features{1} << static_cast<unsigned>(f)}, own) == 0) {
-            complain(console, feature_name(f), "no instance found that reaches it");
-            status = 1;
-            continue;
-        }
-        status |= write_case(console, dir, feature_name(f));
-    }
-    // Instances of growing size, the last a judge's largest.
-    struct Size {
-        int least;
-        int most;
-        bool dense;
-    };
-    constexpr Size sizes[] = {
-        {2, 8, false}, {10, 25, false}, {40, 60, false}, {100, 100, false}, {100, 100, true}};
-    int index = 0;
-    for (const Size& size : sizes) {
-        ++index;
-        const std::uint64_t own =
-            (std::uint64_t{seed} + 1) * 1000003U + static_cast<unsigned>(index);
-        char name[16] = "random-00";
-        name[7] = static_cast<char>('0' + index / 10);
-        name[8] = static_cast<char>('0' + index % 10);
-        if (find({0, size.least, size.most, size.dense}, own) == 0) {
-            complain(console, name, "no instance found of that size");
-            status = 1;
-            continue;
-        }
-        status |= write_case(console, dir, name);
-    }
-    return status;
 }
 
 } // namespace grpdist

@@ -1,9 +1,10 @@
 // grpdist --overview: what a suite of instances covers. Each instance is
 // read once, by the check's own inspection; a clean one (or one whose slips
 // are all accepted) is answered as a run answers it, and the features
-// below that it reaches are told. At the end come each feature with how
+// that it reaches (feature-table.h) are told. At the end come each feature with how
 // many instances reach it, the bounds that they span, and what was left
 // out, so that a setter sees at once what the suite never reaches.
+#include "feature-table.h"
 #include "setters.h"
 #include "system.h"
 #include "text.h"
@@ -14,86 +15,12 @@ namespace grpdist {
 
 namespace {
 
-constexpr const char* names[feature_count] = {
-    "no-groups",      "one-group",      "100-groups",
-    "empty-group",    "full-group",     "repeated-element",
-    "element-0",      "element-255",    "start-is-end",
-    "start-unheld",   "end-unheld",     "no-route",
-    "same-group",     "answer-1",       "through-every-group",
-    "tied-routes",    "largest",        "start-in-several",
-    "end-in-several", "equal-elements", "hex-number",
-    "negative-size",  "eof-mark",       "missing-numbers",
-    "long-token",     "control-byte",   "text-after-end",
-    "wrapped-value",
-};
-
-// How many groups of the instance hold the element of `value`.
-int holding(const Instance& in, std::int32_t value) {
-    int groups = 0;
-    for (int g = 0; g < in.groups; ++g) {
-        groups += in.sets[g].holds(format::element_of(value)) ? 1 : 0;
-    }
-    return groups;
-}
-
-} // namespace
-
-const char* feature_name(int feature) {
-    return names[feature];
-}
-
-void reach(const Findings& found, std::int32_t moves, bool (&reached)[feature_count]) {
-    const Instance& in = found.instance;
-    const int m = in.groups;
-    for (bool& r : reached) {
-        r = false;
-    }
-    reached[feature::no_groups] = m == 0;
-    reached[feature::one_group] = m == 1;
-    reached[feature::hundred_groups] = m == format::most_groups;
-    reached[feature::empty_group] = found.empty_group;
-    reached[feature::repeated_element] = found.repeated_element;
-    bool every_full = m == format::most_groups;
-    for (int g = 0; g < m; ++g) {
-        reached[feature::full_group] |= in.sets[g].full();
-        every_full = every_full && in.sets[g].full();
-        reached[feature::element_0] |= in.sets[g].holds(0);
-        reached[feature::element_255] |= in.sets[g].holds(255);
-    }
-    const int start_held = holding(in, in.start);
-    const int end_held = holding(in, in.end);
-    const bool equal = in.start == in.end;
-    reached[feature::start_is_end] = equal;
-    reached[feature::start_unheld] = start_held == 0;
-    reached[feature::end_unheld] = end_held == 0;
-    reached[feature::no_route] = start_held > 0 && end_held > 0 && moves == -1;
-    reached[feature::same_group] = !equal && moves == 0;
-    reached[feature::answer_1] = moves == 1;
-    reached[feature::through_every_group] = m >= 2 && moves == m - 1;
-    reached[feature::tied_routes] = !equal && shortest_routes() > 1;
-    reached[feature::largest] = every_full;
-    reached[feature::start_in_several] = start_held >= 2;
-    reached[feature::end_in_several] = end_held >= 2;
-    reached[feature::equal_elements] =
-        !equal && format::element_of(in.start) == format::element_of(in.end);
-    reached[feature::hex_number] = found.hex_number;
-    reached[feature::negative_size] = found.negative_size;
-    reached[feature::eof_mark] = found.eof_mark;
-    reached[feature::missing_numbers] = found.missing_numbers;
-    reached[feature::long_token] = found.long_token;
-    reached[feature::control_byte] = found.control_byte;
-    reached[feature::text_after_end] = found.text_after_end;
-    reached[feature::wrapped_value] = found.wrapped_value;
-}
-
-namespace {
-
 // How many instances reach each feature, and the first of them.
 struct Tally {
     std::int64_t files = 0;
     const char* first = nullptr;
 };
-Tally tallies[feature_count];
+Tally tallies[64];
 
 // The least and the greatest value of a quantity over the clean
 // instances, each with the first file that reaches it.
@@ -151,13 +78,12 @@ int overview(const Console& console, const char* name, unsigned accepted) {
         out << "\n";
         return 1;
     }
-    const std::int32_t moves = answer(found.instance);
-    out << " answer=" << moves;
-    bool reached[feature_count];
-    reach(found, moves, reached);
-    for (int f = 0; f < feature_count; ++f) {
-        if (reached[f]) {
-            out << " " << names[f];
+    const Answered answered = answer(found.instance);
+    out << " answer=" << answered.moves;
+    const Features reach = reached(judge(found, answered));
+    for (std::size_t f = 0; f < features().size(); ++f) {
+        if (has(reach, static_cast<int>(f))) {
+            out << " " << features()[f].name;
             if (tallies[f].files++ == 0) {
                 tallies[f].first = name;
             }
@@ -170,7 +96,7 @@ int overview(const Console& console, const char* name, unsigned accepted) {
         sizes.take(found.most_size, name);
     }
     values.take(found.values, name);
-    answers.take(moves, name);
+    answers.take(answered.moves, name);
     return 0;
 }
 
@@ -196,8 +122,8 @@ void bounds_line(Text& out, const char* quantity, const Bounds& b) {
 int overview_end(const Console& console) {
     Text out(console, standard_output);
     out << "\n";
-    for (int f = 0; f < feature_count; ++f) {
-        out << names[f] << ": ";
+    for (std::size_t f = 0; f < features().size(); ++f) {
+        out << features()[f].name << ": ";
         if (tallies[f].files == 0) {
             out << "none\n";
         } else {

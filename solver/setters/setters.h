@@ -1,9 +1,11 @@
 // What problem setters run beside the answer: `grpdist --check`, which
 // says where an instance's text and what grpdist reads of it part ways,
-// `grpdist --overview`, which tells what a suite's instances reach, and
-// `grpdist --explain`, which shows the route behind an answer. check.cpp
-// reads an instance for all three, by the walk that a run takes
-// (format.h); overview.cpp and explain.cpp build on what it finds.
+// `grpdist --overview`, which tells what a suite's instances reach,
+// `grpdist --explain`, which shows the route behind an answer, and
+// `grpdist --make` and `--make-suite`, which draw instances that reach
+// what a setter names. check.cpp reads an instance for all of them, by the
+// walk that a run takes (format.h); the others build on what it finds and
+// on the table of features (feature-table.h).
 //
 // Each returns the exit status of what it found. A write that fails is
 // the program's to turn into its status (failed_write()); after one, a
@@ -30,14 +32,6 @@ constexpr unsigned control_byte = 1U << 4U;    // a control byte between numbers
 constexpr unsigned text_after_end = 1U << 5U;  // text after the end value
 constexpr unsigned all = (1U << 6U) - 1;
 } // namespace slip
-
-// The kinds named in `list`, "KIND[,KIND...]", added to `kinds`: nullptr,
-// or where one is unknown, that one, which a comma or the end ends.
-// kind_name() names kind `i` for a message, or is nullptr past the last,
-// and kinds_list() writes `kinds` as a list that `list` would take.
-const char* accept_kinds(const char* list, unsigned& kinds);
-const char* kind_name(int i);
-void kinds_list(unsigned kinds, char (&to)[128]);
 
 // --check: reads the instance on `console`, named `name` in the reports,
 // and reports on standard error every place where what grpdist reads
@@ -91,56 +85,12 @@ struct Findings {
 };
 void inspect(const Console& console, Findings& found, Reach reach, unsigned accepted);
 
-// The features of an instance that --overview tells, in its order.
-namespace feature {
-enum Feature {
-    no_groups,           // M is 0
-    one_group,           // M is 1
-    hundred_groups,      // M is 100
-    empty_group,         // a group of size 0
-    full_group,          // a group of all 256 elements
-    repeated_element,    // an element twice in one group
-    element_0,           // element 0 in a group
-    element_255,         // element 255 in a group
-    start_is_end,        // the start and end values are equal
-    start_unheld,        // no group holds the start element
-    end_unheld,          // no group holds the end element
-    no_route,            // both are held, and no route joins them: -1
-    same_group,          // they differ, and one group holds both: 0
-    answer_1,            // the answer is 1
-    through_every_group, // the route passes every group: M - 1, for M of 2 or more
-    tied_routes,         // another shortest route, group by group
-    largest,             // 100 groups, each of all 256 elements
-    start_in_several,    // two or more groups hold the start element
-    end_in_several,      // two or more groups hold the end element
-    equal_elements,      // the start and end values differ but are one element
-    hex_number,          // a number written with "$"
-    negative_size,       // a group size below 0
-    eof_mark,            // a byte 26 ends the input
-    missing_numbers,     // numbers missing at the end, read as 0
-    long_token,          // a token split after 32 bytes
-    control_byte,        // a control byte between numbers
-    text_after_end,      // text after the end value
-    wrapped_value,       // a member, start or end value outside 0 to 255
-};
-} // namespace feature
-constexpr int feature_count = feature::wrapped_value + 1;
+// How many shortest routes lead from the start to the end in what
+// `answered` computed, 2 standing for two or more.
+int shortest_routes(const Answered& answered);
 
-// A feature's name, as --overview writes it.
-const char* feature_name(int feature);
-
-// The features that the instance of `found`, answered `moves` (as
-// answer() answered it last), reaches.
-void reach(const Findings& found, std::int32_t moves, bool (&reached)[feature_count]);
-
-// A set of features, a bit each: feature f is bit f.
-using Features = std::uint32_t;
-
-// --make and --make-suite. The feature of `name`, or -1. Where `features`
-// cannot hold together, a smallest set of them that clashes, two or three,
-// into `clash`: how many, or 0.
-int feature_named(const char* name);
-int clashing(Features features, int (&clash)[3]);
+// A set of features of the feature table (feature-table.h), a bit each.
+using Features = std::uint64_t;
 
 // --make: writes on `console` an instance drawn from `seed` that reaches
 // every feature of `features`, which hold together, as --overview tells
@@ -179,9 +129,5 @@ int overview_end(const Console& console);
 // error, and how --check shows them for `file` (nullptr for standard
 // input).
 int explain(const Console& console, const char* file, unsigned accepted);
-
-// How many shortest routes lead from the start to the end of what
-// last_answered() tells, 2 standing for two or more.
-int shortest_routes();
 
 } // namespace grpdist

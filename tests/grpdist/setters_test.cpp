@@ -860,16 +860,17 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
     const std::string hint = " (grpdist --help shows the usage)\n";
     const Row rows[] = {
         {{"no-groups", "one-group"},
-         "grpdist: --make: no-groups and one-group cannot hold together\n"},
+         "grpdist: --make: no-groups and one-group cannot hold together" + hint},
         {{"same-group", "no-route"},
-         "grpdist: --make: no-route and same-group cannot hold together\n"},
+         "grpdist: --make: no-route and same-group cannot hold together" + hint},
         {{"start-is-end", "equal-elements", "hex-number"},
-         "grpdist: --make: start-is-end and equal-elements cannot hold together\n"},
+         "grpdist: --make: start-is-end and equal-elements cannot hold together" + hint},
         {{"largest", "empty-group"},
-         "grpdist: --make: empty-group and largest cannot hold together\n"},
-        {{"answer-1", "no-route"}, "grpdist: --make: no-route and answer-1 cannot hold together\n"},
+         "grpdist: --make: empty-group and largest cannot hold together" + hint},
+        {{"answer-1", "no-route"},
+         "grpdist: --make: no-route and answer-1 cannot hold together" + hint},
         {{"one-group", "negative-size", "empty-group"},
-         "grpdist: --make: one-group, empty-group and negative-size cannot hold together\n"},
+         "grpdist: --make: one-group, empty-group and negative-size cannot hold together" + hint},
         {{"frob"}, "grpdist: frob: no such feature; the features are no-groups, one-group, ..."},
         {{"--seed", "x"}, "grpdist: --seed: \"x\" is no count from 0 to 4294967295" + hint},
         {{"--seed", "4294967296"},
@@ -879,7 +880,10 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
         {{"--seed="}, "grpdist: --seed: \"\" is no count from 0 to 4294967295" + hint},
         {{"--accept", "all"},
          "grpdist: --accept: only with --check, --overview or --explain" + hint},
-        {{"--check"}, "grpdist: --check: one of --check, --overview and --explain only" + hint},
+        {{"--check"},
+         "grpdist: --check: not with --make: one of --check, --overview, --explain, --make and "
+         "--make-suite at a time" +
+             hint},
     };
     for (const Row& row : rows) {
         std::vector<std::string> args = {"--make"};
@@ -945,4 +949,60 @@ TEST(MakeProgram, WritesASuite) {
     EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 1) << blocked.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "c" / "tied-routes.ans"));
     EXPECT_TRUE(std::filesystem::exists(dir / "c" / "wrapped-value.in"));
+}
+
+namespace {
+
+// The files of a suite, each name and its bytes after a NUL, in the order
+// of their names.
+std::string suite_bytes(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const auto& name : names) {
+        all += name + '\0' + testing_support::read_file(dir / name);
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(MakeProgram, TheSameSuiteFromEachSeedWhereverItsOptionsStand) {
+    // The suites of the seeds 1 to 20, the same on every system and build;
+    // the seed before DIR or after it.
+    struct Row {
+        std::uint32_t seed;
+        std::uint64_t digest;
+        std::size_t size;
+    };
+    const Row rows[] = {
+        {1, 0x84ab20d984863663U, 244979},  {2, 0x3f1439b4b9369b51U, 234184},
+        {3, 0xf3d1959d6776946cU, 253994},  {4, 0x44e2b1fe7dce9985U, 234666},
+        {5, 0x77e56ec3d31c8155U, 245145},  {6, 0x48870f6ae4912fe2U, 250207},
+        {7, 0x7ea24458c43c5f3bU, 245754},  {8, 0x82229492bb956fe2U, 232319},
+        {9, 0xe3f7cb58bd7aba2eU, 254421},  {10, 0xe974d1ed5dea9014U, 241451},
+        {11, 0x88928e7940bf3b4fU, 241619}, {12, 0x168e84b9049f6574U, 236885},
+        {13, 0x858141ce37791e22U, 251832}, {14, 0x19b225954fb8e052U, 226436},
+        {15, 0x214e707d94886b5bU, 237457}, {16, 0xbd3355e1db334384U, 235897},
+        {17, 0x5a1439e46621ae01U, 221857}, {18, 0x7634a64482361cd9U, 236155},
+        {19, 0xe42a92c55d98d3abU, 242688}, {20, 0xf2620ba76c26772eU, 237126},
+    };
+    const testing_support::Scratch dir;
+    for (const Row& row : rows) {
+        const std::string seed = std::to_string(row.seed);
+        const std::string into = (dir / seed).string();
+        const auto outcome = row.seed % 2 == 0 ? run({"--make-suite", into, "--seed", seed}, "")
+                                               : run({"--make-suite", "--seed", seed, into}, "");
+        ASSERT_EQ(outcome.status, 0) << seed << ": " << outcome.err;
+        const std::string all = suite_bytes(dir / seed);
+        EXPECT_EQ(all.size(), row.size) << seed;
+        EXPECT_EQ(digest(all), row.digest) << seed;
+    }
+    // A seed without its value makes nothing, and takes no DIR for one.
+    const auto none = testing_support::run(GRPDIST, {"--make-suite", "--seed"}, "", dir);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "--seed"));
 }

@@ -35,6 +35,8 @@ struct Row {
 inline std::vector<Row> grpdist(bool setter, int folder_code) {
     const std::string usage = "Usage: grpdist [FILE]\n...";
     const std::string refused = " (grpdist --help shows the usage)\n";
+    const std::string modes =
+        "one of --check, --overview, --explain, --make and --make-suite at a time";
     std::vector<Row> rows = {
         {{}, 0, "-1\r\n", "", true},
         {{chain_file}, 0, "2\r\n", "", false},
@@ -59,12 +61,16 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         {{folder}, folder_code, "", "grpdist: sub: ...", false},
     };
     if (!setter) {
-        const std::string absent = ": not in this build of grpdist\n";
+        const std::string absent = ": not in this build of grpdist" + refused;
         rows.push_back({{"--check", chain_file}, 2, "", "grpdist: --check" + absent, false});
         rows.push_back(
             {{"--accept", "all", "--check"}, 2, "", "grpdist: --accept" + absent, false});
         rows.push_back({{"--explain"}, 2, "", "grpdist: --explain" + absent, false});
         rows.push_back({{"--overview", chain_file}, 2, "", "grpdist: --overview" + absent, false});
+        rows.push_back({{"--make", "one-group"}, 2, "", "grpdist: --make" + absent, false});
+        rows.push_back({{"--make-suite", "d"}, 2, "", "grpdist: --make-suite" + absent, false});
+        rows.push_back({{"--seed", "1", "--make"}, 2, "", "grpdist: --seed" + absent, false});
+        rows.push_back({{"--seed=1"}, 2, "", "grpdist: --seed=1" + absent, false});
         return rows;
     }
     const std::vector<Row> more = {
@@ -90,7 +96,9 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         {{"--check", "--explain", chain_file},
          2,
          "",
-         "grpdist: --explain: one of --check, --overview and --explain only" + refused,
+         "grpdist: --explain: not with --check: one of --check, --overview, --explain, --make "
+         "and --make-suite at a time" +
+             refused,
          false},
         {{"--check", "missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
         {{"--check", folder}, folder_code, "", "grpdist: sub: ...", false},
@@ -158,7 +166,7 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         {{"--make-suite", "x", chain_file},
          2,
          "",
-         "grpdist: chain.txt: --make-suite takes its DIR alone" + refused,
+         "grpdist: chain.txt: one DIR only" + refused,
          false},
         {{"--seed", "1", chain_file},
          2,
@@ -169,6 +177,42 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
          2,
          "",
          "grpdist: bad.txt: one FILE only" + refused,
+         false},
+        // Two modes are refused, named as they were typed, wherever they
+        // stand; options may stand before or after an operand, and one
+        // that begins with "-" needs "--" before it.
+        {{"--make", "one-group", "--check"},
+         2,
+         "",
+         "grpdist: --check: not with --make: " + modes + refused,
+         false},
+        {{"--check", "--make"},
+         2,
+         "",
+         "grpdist: --make: not with --check: " + modes + refused,
+         false},
+        {{"--make", "--make-suite", "d"},
+         2,
+         "",
+         "grpdist: --make-suite: not with --make: " + modes + refused,
+         false},
+        {{"--explain", "--make-suite", "d"},
+         2,
+         "",
+         "grpdist: --make-suite: not with --explain: " + modes + refused,
+         false},
+        {{"--make-suite", "--seed"}, 2, "", "grpdist: --seed: a seed N is needed" + refused, false},
+        {{"--make", "--seed"}, 2, "", "grpdist: --seed: a seed N is needed" + refused, false},
+        {{"--make-suite", "-d"}, 2, "", "grpdist: -d: unknown option" + refused, false},
+        {{"--make-suite", "d", "--make-suite", "e"},
+         2,
+         "",
+         "grpdist: e: one DIR only" + refused,
+         false},
+        {{"--seed=1", "--make", "--", "-x"},
+         2,
+         "",
+         "grpdist: -x: no such feature; the features are ...",
          false},
     };
     rows.insert(rows.end(), more.begin(), more.end());

@@ -1,0 +1,163 @@
+// The kinds of slip that --accept names and the features of an instance
+// that --overview tells and --make reaches, each a row of a table that
+// every tool reads: a new feature is a row here, its test on what an
+// instance is found to be, and what a draft must hold for it.
+#pragma once
+
+#include "setters.h"
+
+#include <cstdint>
+#include <span>
+
+namespace grpdist {
+
+class Text;
+
+// ---- The kinds of slip
+
+struct Kind {
+    const char* name;
+    unsigned bits;
+};
+
+// Every kind, and last "all" of them.
+std::span<const Kind> kinds();
+
+// The kinds named in `list`, "KIND[,KIND...]", added to `accepted`:
+// nullptr, or where one is unknown, that one, which a comma or the end
+// ends.
+const char* accept_kinds(const char* list, unsigned& accepted);
+
+// Writes `accepted` as a list that --accept takes: "all", or the kinds by
+// name, with commas.
+void write_kinds(Text& out, unsigned accepted);
+
+// ---- What an instance is found to be
+
+// An instance read and answered, and what the features' tests look at.
+struct Judged {
+    const Findings& found;
+    const Answered& answered;
+    int start_held = 0; // how many groups hold the start element
+    int end_held = 0;   // and the end element
+    int routes = 0;     // how many shortest routes, 2 standing for more
+    bool any_full = false;
+    bool every_full = false; // 100 groups, and each full
+    bool holds_0 = false;    // a group holds element 0
+    bool holds_255 = false;
+};
+Judged judge(const Findings& found, const Answered& answered);
+
+// ---- How a draft of --make is built
+
+// The shapes of an answer that a draft takes: equal start and end values,
+// a group that holds both ends, a chain of groups from one to the other,
+// and ends that no route joins. A set of them is a bit each.
+enum class Shape { equal, both, chain, apart };
+constexpr int shape_count = 4;
+using Shapes = unsigned;
+constexpr Shapes shape_bit(Shape s) {
+    return 1U << static_cast<unsigned>(s);
+}
+constexpr Shapes every_shape = (1U << shape_count) - 1;
+
+// A range of counts, both ends in it.
+struct Bounds {
+    int least;
+    int most;
+};
+constexpr Bounds any_count{0, format::most_groups};
+
+// A group that a draft gives a feature for itself.
+enum class Own { none, full, empty, negative };
+
+// What else a draft must hold for a feature, a bit each.
+namespace need {
+constexpr unsigned tie = 1U << 0U;          // a second shortest route
+constexpr unsigned whole_route = 1U << 1U;  // the route takes every group
+constexpr unsigned every_full = 1U << 2U;   // every group holds every element
+constexpr unsigned repeat = 1U << 3U;       // a member written twice
+constexpr unsigned element_0 = 1U << 4U;    // a group holding element 0
+constexpr unsigned element_255 = 1U << 5U;  // and element 255
+constexpr unsigned one_element = 1U << 6U;  // start and end values of one element
+constexpr unsigned wrapped = 1U << 7U;      // a value outside 0 to 255
+constexpr unsigned end_missing = 1U << 8U;  // the text ends before the end value
+constexpr unsigned hex_count = 1U << 9U;    // the count N in hexadecimal
+constexpr unsigned long_count = 1U << 10U;  // the count N a token of 32 bytes
+constexpr unsigned control = 1U << 11U;     // a control byte between numbers
+constexpr unsigned eof_mark = 1U << 12U;    // the text ended by a byte 26
+constexpr unsigned words_after = 1U << 13U; // text after the end value
+// The features that ask a member of some group to hold them.
+constexpr unsigned member = repeat | element_0 | element_255;
+} // namespace need
+
+// ---- The features
+
+// A feature's row: what it allows and needs, where it asks anything, and
+// its test on an instance found and answered.
+struct Feature {
+    const char* name = nullptr;
+    const Kind* kind = nullptr;    // the slip that it is a reading of
+    Shapes shapes = every_shape;   // the shapes of answer that it allows
+    Bounds groups = any_count;     // its bounds on M
+    Bounds start_held = any_count; // on how many groups hold the start element
+    Bounds end_held = any_count;   // and the end element
+    Bounds answer{-1, format::most_groups - 1};
+    Own own = Own::none; // a group of its own
+    unsigned needs = 0;  // what else a draft must hold
+    bool (*reached)(const Judged& judged) = nullptr;
+};
+
+// Every feature, in the order that --overview tells them.
+std::span<const Feature> features();
+
+// A set of features, a bit each: feature f (its place in features()) is
+// bit f.
+using Features = std::uint64_t;
+constexpr Features feature_bit(int f) {
+    return Features{1} << static_cast<unsigned>(f);
+}
+inline bool has(Features set, int f) {
+    return (set & feature_bit(f)) != 0;
+}
+
+// The feature named `name`, or -1.
+int feature_named(const char* name);
+
+// The features that `judged` reaches.
+Features reached(const Judged& judged);
+
+// Where the features of `wanted` cannot hold together, a smallest set of
+// them that clashes; 0 where they hold together.
+Features clashing(Features wanted);
+
+// What the features of a set ask of a draft together: their rows folded
+// into one.
+struct Asked {
+    Features wanted = 0;
+    Shapes shapes = every_shape;
+    Bounds groups = any_count;
+    Bounds start_held = any_count;
+    Bounds end_held = any_count;
+    Bounds answer = {-1, format::most_groups - 1};
+    int full = 0; // groups of their own, of each kind
+    int empty = 0;
+    int negative = 0;
+    unsigned needs = 0;
+    unsigned kinds = 0; // the kinds of slip that they are readings of
+
+    [[nodiscard]] bool needs_all(unsigned n) const { return (needs & n) == n; }
+    // The groups of their own that a draft gives them: where every group
+    // holds every element, none is full for itself.
+    [[nodiscard]] int own() const {
+        return (needs_all(need::every_full) ? 0 : full) + empty + negative;
+    }
+};
+Asked asked(Features wanted);
+
+// What a shape of answer needs of the groups where `a` asks it: how many
+// groups the shape's own roles take at the least, or -1 where the shape
+// cannot hold what `a` asks.
+int least_groups(const Asked& a, Shape shape);
+
+} // namespace grpdist
