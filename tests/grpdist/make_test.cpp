@@ -275,7 +275,8 @@ TEST(Make, EveryPairIsMadeOrRefused) {
             ++made_pairs;
         }
     }
-    EXPECT_EQ(made_pairs, 28 * 27 / 2 - static_cast<int>(refused_pairs.size()));
+    EXPECT_EQ(made_pairs,
+              feature_count * (feature_count - 1) / 2 - static_cast<int>(refused_pairs.size()));
 }
 
 TEST(Make, ThreeThatClashWhereNoTwoDo) {

@@ -913,7 +913,7 @@ TEST(MakeProgram, WritesASuite) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 2U * (28 + 5));
+    ASSERT_EQ(names.size(), 2U * (std::size(features) + 5));
     EXPECT_EQ(names.front(), "100-groups.ans");
     std::vector<std::string> overview = {"--overview", "--accept", "all"};
     for (const auto& name : names) {
