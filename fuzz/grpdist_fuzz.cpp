@@ -49,7 +49,7 @@ bool says(const std::string& text, const char* what) {
 void check_against_the_run(testing_support::MemoryConsole& input,
                            const testing_support::Solved& ran) {
     const auto checked =
-        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input", 0); });
+        input.play([](const grpdist::Console& c) { return grpdist::check(c, "input", {}); });
     const std::string& said = checked.errors;
     if (!checked.output.empty() || (checked.status == 0) != said.empty()) {
         (void)std::fprintf(stderr, "--check ended %d and said: %s\n", checked.status, said.c_str());
@@ -85,11 +85,11 @@ void check_against_the_run(testing_support::MemoryConsole& input,
 void accepting_and_explaining(testing_support::MemoryConsole& input,
                               const testing_support::Solved& ran) {
     const auto accepting = input.play(
-        [](const grpdist::Console& c) { return grpdist::check(c, "input", grpdist::slip::all); });
+        [](const grpdist::Console& c) { return grpdist::check(c, "input", {grpdist::slip::all}); });
     if (accepting.status == 0) {
         static grpdist::Findings found;
         (void)input.play([](const grpdist::Console& c) {
-            grpdist::inspect(c, found, grpdist::Reach::on, grpdist::slip::all);
+            grpdist::inspect(c, found, grpdist::Reach::on, {grpdist::slip::all});
             return 0;
         });
         const std::string answered = std::to_string(grpdist::answer(found.instance).moves) + "\r\n";

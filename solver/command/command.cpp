@@ -66,7 +66,7 @@ int refuse(const Command& c) {
         if (*t == '@') {
             const char* detail = c.detail != nullptr ? c.detail : "";
             std::size_t size = 0;
-            while (detail[size] != '\0' && static_cast<int>(size) != c.detail_size) {
+            while (detail[size] != '\0' && detail + size != c.detail_end) {
                 ++size;
             }
             err.name(detail, size);
@@ -88,76 +88,11 @@ void refuse_at(Command& c, Refused why, const char* subject) {
 
 // ---- The usage
 
-// Writes `text` and then the names that `listed` gives, from `column` on,
-// in lines that end before column 79, each further one indented to
-// `column`.
-void write_wrapped(Text& out, int column, const char* text, const char* (*listed)(int)) {
-    int at = column;
-    const auto word = [&out, &at, column](const char* w, std::size_t size) {
-        if (at > column && at + 1 + static_cast<int>(size) > 78) {
-            out << "\n";
-            for (at = 0; at < column; ++at) {
-                out << " ";
-            }
-        } else if (at > column) {
-            out << " ";
-            ++at;
-        }
-        out.bytes(w, size);
-        at += static_cast<int>(size);
-    };
-    for (const char* t = text; *t != '\0';) {
-        std::size_t size = 0;
-        while (t[size] != '\0' && t[size] != ' ') {
-            ++size;
-        }
-        word(t, size);
-        t += size;
-        while (*t == ' ') {
-            ++t;
-        }
-    }
-    for (int i = 0; listed != nullptr && listed(i) != nullptr; ++i) {
-        // "a, b, or c"
-        const bool last = listed(i + 1) == nullptr;
-        char joined[64];
-        std::size_t size = 0;
-        for (const char* c : {last && i > 0 ? "or " : "", listed(i), last ? "" : ","}) {
-            for (; *c != '\0' && size < sizeof joined; ++c) {
-                joined[size++] = *c;
-            }
-        }
-        word(joined, size);
-    }
-    out << "\n";
-}
-
-// One line of the usage's list: `name` and what it does.
-void write_help(Text& out, const char* name, const char* help, const char* (*listed)(int)) {
-    constexpr int column = 16;
-    out << "  " << name;
-    int at = 2;
-    while (name[at - 2] != '\0') {
-        ++at;
-    }
-    for (; at < column; ++at) {
-        out << " ";
-    }
-    write_wrapped(out, column, help, listed);
-}
-
 void write_usage(Text& out) {
     out << "Usage: grpdist [FILE]\n";
-    for (const Mode& m : setter_modes::modes()) {
-        out << "       grpdist " << m.option << " " << m.usage << "\n";
-    }
+    setter_modes::write_forms(out);
     out << "       grpdist --help | --version\n" << usage_tail;
-    for (const Mode& m : setter_modes::modes()) {
-        write_help(out, m.option, m.help, nullptr);
-    }
-    for (const Option& o : setter_modes::options()) {
-        write_help(out, o.name, o.help, o.listed);
-    }
+    setter_modes::write_help(out);
 }
 
 void write_version(Text& out) {
@@ -177,24 +112,6 @@ int say(void (*write)(Text& out)) {
 }
 
 // ---- The words
-
-const Option* option_named(const char* word) {
-    for (const Option& o : setter_modes::options()) {
-        if (named(word, o.name)) {
-            return &o;
-        }
-    }
-    return nullptr;
-}
-
-const Mode* mode_named(const char* word) {
-    for (const Mode& m : setter_modes::modes()) {
-        if (same(word, m.option)) {
-            return &m;
-        }
-    }
-    return nullptr;
-}
 
 // A run: its FILE in the place of standard input, and the instance
 // answered.
@@ -228,8 +145,6 @@ void check_operands(Command& c) {
 // Reads the words into `c`, which a refusal ends.
 void read_words(Command& c, int count, char** words) {
     Words all(count, words, c.slash_help);
-    const Option* given[16];
-    int options = 0;
     bool input = false; // whether "-" was taken
     char* w = nullptr;
     bool option = false;
@@ -247,7 +162,7 @@ void read_words(Command& c, int count, char** words) {
             c.version = !c.help;
             return;
         }
-        if (const Mode* m = mode_named(w)) {
+        if (const Mode* m = setter_modes::mode_named(w)) {
             if (c.mode != nullptr && c.mode != m) {
                 c.detail = c.typed;
                 return refuse_at(c, Refused::two_modes, w);
@@ -256,39 +171,25 @@ void read_words(Command& c, int count, char** words) {
             c.typed = w;
             continue;
         }
-        if (const Option* o = option_named(w)) {
-            // What a refusal names is the value, unless the option names
-            // a part of it.
-            const char* value = all.value();
-            c.detail = value;
-            const Refused why = value == nullptr ? Refused::no_value : o->take(c, value);
-            if (why != Refused::none) {
-                if (why == Refused::no_value) {
-                    c.detail = o->value;
-                    c.detail_size = -1;
-                }
-                return refuse_at(c, why, o->name);
-            }
-            if (options < 16) {
-                given[options++] = o;
+        if (setter_modes::take_option(c, all, w)) {
+            if (c.refused != Refused::none) {
+                return;
             }
             continue;
         }
         return refuse_at(c, setter_modes::absent(w) ? Refused::not_built : Refused::unknown_option,
                          w);
     }
-    for (int i = 0; i < options; ++i) {
-        if ((taken(c) & given[i]->taken_by) == 0) {
-            return refuse_at(c, Refused::only_with, given[i]->name);
-        }
+    setter_modes::check_options(c);
+    if (c.refused == Refused::none) {
+        check_operands(c);
     }
-    check_operands(c);
 }
 
 } // namespace
 
-Command read_command(int count, char** words, bool slash_help) {
-    Command c;
+const Command& read_command(int count, char** words, bool slash_help) {
+    static Command c;
     c.slash_help = slash_help;
     c.operands = words;
     read_words(c, count, words);
@@ -296,7 +197,7 @@ Command read_command(int count, char** words, bool slash_help) {
 }
 
 int command(int argc, char** argv, bool slash_help) {
-    const Command c = read_command(argc - 1, argv + 1, slash_help);
+    const Command& c = read_command(argc - 1, argv + 1, slash_help);
     if (c.refused != Refused::none) {
         return refuse(c);
     }

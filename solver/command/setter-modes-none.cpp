@@ -5,21 +5,29 @@
 
 namespace grpdist::setter_modes {
 
-std::span<const Mode> modes() {
-    return {};
+const Mode* mode_named(const char* /*word*/) {
+    return nullptr;
 }
 
-std::span<const Option> options() {
-    return {};
+bool take_option(Command& /*c*/, Words& /*words*/, const char* /*word*/) {
+    return false;
 }
+
+void check_options(Command& /*c*/) {}
 
 std::span<const Refusal> refusals() {
     return {};
 }
 
+void write_forms(Text& /*out*/) {}
+
+void write_help(Text& /*out*/) {}
+
 bool absent(const char* word) {
     // The setters' options, one string, to keep the program small.
-    const char* option = "--check --overview --explain --make --make-suite --accept --seed ";
+    const char* option =
+        "--check --overview --explain --make --make-suite --accept --seed --strict "
+        "--groups --group-size --answer --without --readings ";
     while (*option != '\0') {
         const char* w = word;
         while (*w == *option && *w != '\0') {

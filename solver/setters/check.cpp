@@ -96,6 +96,129 @@ bool blank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The separators between two numbers, as --strict holds them to the
+// layout that the format is written in: the bytes of a gap are spaces
+// but for those noted, of which the first few are kept.
+class Gap {
+  public:
+    // How a gap departs from the layout, at the byte where it first does.
+    enum Departure {
+        fits,
+        blank_at_start,  // a blank at the start of a line
+        empty_line,      // a line with nothing on it
+        second_space,    // two spaces between numbers
+        tab,             // a tab where one space stands
+        line_end,        // a line end where one space stands
+        lone_blank,      // a blank where a line end stands
+        trailing_blank,  // a blank at the end of a line
+        carriage_return, // a line that ends in CR LF
+        no_line_end,     // a last line without its line end
+        after_last,      // anything after the last line
+    };
+    // What the layout has there: nothing, before the first number; one
+    // space; one line end; or one line end and then the end of the text.
+    enum Expect { nothing, one_space, new_line, last_line };
+
+    void begin(std::int64_t from, Place at) {
+        from_ = from;
+        start_ = at;
+        noted_ = 0;
+        line_ends_ = false;
+    }
+    void note(std::int64_t offset, Place at, unsigned char byte) {
+        if (noted_ < most_noted) {
+            noted_bytes_[noted_++] = {offset, at, byte};
+        }
+        line_ends_ = line_ends_ || byte == '\n';
+    }
+
+    // Judges the gap up to `to`, where the next number starts or the text
+    // ends, `marked` where an end-of-file byte stands there: how it
+    // departs, and the offset where it does.
+    [[nodiscard]] Departure judge(Expect expect, std::int64_t to, bool marked,
+                                  std::int64_t& where) const;
+
+    // Where the byte at `offset` of the gap stands.
+    [[nodiscard]] Place place(std::int64_t offset) const {
+        Place at = start_;
+        at.column += offset - from_;
+        for (int i = 0; i < noted_; ++i) {
+            if (noted_bytes_[i].offset < offset && noted_bytes_[i].byte == '\n') {
+                at = {noted_bytes_[i].place.line + 1, offset - noted_bytes_[i].offset};
+            }
+        }
+        return at;
+    }
+
+  private:
+    struct Noted {
+        std::int64_t offset;
+        Place place;
+        unsigned char byte;
+    };
+    [[nodiscard]] unsigned char byte(std::int64_t offset) const {
+        for (int i = 0; i < noted_; ++i) {
+            if (noted_bytes_[i].offset == offset) {
+                return noted_bytes_[i].byte;
+            }
+        }
+        return ' ';
+    }
+
+    static constexpr int most_noted = 4;
+    std::int64_t from_ = 0;
+    Place start_;
+    Noted noted_bytes_[most_noted] = {};
+    int noted_ = 0;
+    bool line_ends_ = false;
+};
+
+Gap::Departure Gap::judge(Expect expect, std::int64_t to, bool marked, std::int64_t& where) const {
+    const std::int64_t size = to - from_;
+    where = from_;
+    // A token split after 32 bytes has no gap, and a control byte is a
+    // slip of its own.
+    if (size == 0) {
+        return expect == last_line ? no_line_end : fits;
+    }
+    const unsigned char first = byte(from_);
+    const unsigned char second = size > 1 ? byte(from_ + 1) : 0;
+    if (!blank(first)) {
+        return fits;
+    }
+    switch (expect) {
+    case nothing:
+        return first == '\n' ? empty_line : first == '\r' ? carriage_return : blank_at_start;
+    case one_space:
+        if (first != ' ') {
+            return first == '\t' ? tab : first == '\r' ? carriage_return : line_end;
+        }
+        where = from_ + 1;
+        return size == 1        ? fits
+               : second == ' '  ? second_space
+               : second == '\t' ? tab
+               : second == '\r' ? carriage_return
+               : second == '\n' ? line_end
+                                : fits;
+    case new_line:
+    case last_line:
+        if (first == ' ' || first == '\t') {
+            return line_ends_ ? trailing_blank : lone_blank;
+        }
+        if (first == '\r') {
+            return carriage_return;
+        }
+        where = from_ + 1;
+        if (expect == last_line) {
+            return size > 1 || marked ? after_last : fits;
+        }
+        return size == 1 || !blank(second)       ? fits
+               : second == ' ' || second == '\t' ? blank_at_start
+                                                 : empty_line;
+    }
+    return fits;
+}
+
 // What a report says: one of these, with what it names. It is written
 // out only once its run is over, and it is the same slip as another where
 // it says the same of the same.
@@ -110,7 +233,14 @@ enum class What {
     malformed,    // `token`, a run-time error; `marked` where a UTF-8 mark begins it
     text_after,   // text after the end value
     unreadable,   // a read failed, with the system's `code`
+    // What --strict adds.
+    layout, // a departure of the kind `value` (of Gap::Departure) from the layout, before `field`
+    form,   // `token` of `field` not in plain decimal, for the reason `value` (of Form)
+    bounds, // `value` of `field` outside its bounds
 };
+
+// Why a token is not in plain decimal.
+enum class Form { plus, leading_zero, minus_zero, hex };
 
 struct Said {
     What what = What::control_byte;
@@ -137,6 +267,12 @@ unsigned kind_of(What what) {
         return slip::long_token;
     case What::text_after:
         return slip::text_after_end;
+    case What::layout:
+        return slip::layout;
+    case What::form:
+        return slip::number_form;
+    case What::bounds:
+        return slip::bounds;
     case What::group_count:
     case What::malformed:
     case What::unreadable:
@@ -159,8 +295,9 @@ bool same(const Said& a, const Said& b) {
     return true;
 }
 
-// The name of `field` in a report.
-void write_field(Text& out, const Field& field) {
+// The name of `field` in a report; a member is an element where a report
+// speaks as a validator does, of the format's fields.
+void write_field(Text& out, const Field& field, bool as_field = false) {
     switch (field.kind) {
     case Field::count:
         out << "the count N";
@@ -172,7 +309,7 @@ void write_field(Text& out, const Field& field) {
         out << "the size of group " << field.group;
         break;
     case Field::member:
-        out << "member " << field.index << " of group " << field.group;
+        out << (as_field ? "element " : "member ") << field.index << " of group " << field.group;
         break;
     case Field::start:
         out << "the start value";
@@ -181,6 +318,54 @@ void write_field(Text& out, const Field& field) {
         out << "the end value";
         break;
     }
+}
+
+// The bounds of a field's value in the format: of a count, a size, or
+// an element.
+struct Limits {
+    std::int64_t least;
+    std::int64_t most;
+};
+Limits limits_of(const Field& field) {
+    switch (field.kind) {
+    case Field::count:
+        return {0, 2147483647};
+    case Field::groups:
+        return {0, format::most_groups};
+    case Field::size:
+        return {0, 256};
+    case Field::member:
+    case Field::start:
+    case Field::end:
+        break;
+    }
+    return {0, 255};
+}
+
+// Where a gap stands, and how it departs from the layout: "before the
+// group count M: a tab where one space stands".
+void write_departure(Text& out, const Said& said) {
+    static const char* const texts[] = {
+        "",
+        "a blank at the start of a line",
+        "an empty line",
+        "a second space between two numbers",
+        "a tab where one space stands",
+        "a line end where one space stands",
+        "a blank where a line end stands",
+        "a blank at the end of a line",
+        "a carriage return; a line ends with a line feed alone",
+        "the last line without its line end",
+        "more after the end of the last line",
+    };
+    if (said.marked) {
+        out << "after the end value: ";
+    } else if (said.value != Gap::no_line_end && said.value != Gap::after_last) {
+        out << "before ";
+        write_field(out, said.field, true);
+        out << ": ";
+    }
+    out << texts[said.value];
 }
 
 void write_said(Text& out, const Said& said) {
@@ -239,6 +424,24 @@ void write_said(Text& out, const Said& said) {
     case What::unreadable:
         out << "the input cannot be read: " << system::reason(said.code);
         return;
+    case What::layout:
+        write_departure(out, said);
+        return;
+    case What::form:
+        write_field(out, said.field, true);
+        out << " is written \"";
+        out.bytes(said.token.bytes, said.token.size);
+        out << (said.value == static_cast<int>(Form::plus)           ? "\", with a plus sign"
+                : said.value == static_cast<int>(Form::leading_zero) ? "\", with a leading zero"
+                : said.value == static_cast<int>(Form::minus_zero)   ? "\", as minus zero"
+                                                                     : "\", in hexadecimal");
+        return;
+    case What::bounds: {
+        const Limits limits = limits_of(said.field);
+        write_field(out, said.field, true);
+        out << " is " << said.value << ", outside " << limits.least << " to " << limits.most;
+        return;
+    }
     }
 }
 
@@ -261,10 +464,12 @@ class Checker {
     // inspection, which counts them and gathers its findings there, reading
     // as far as `reach` says. The slips of the kinds `accepted` are taken
     // as meant.
-    Checker(const Console& console, const char* name, unsigned accepted, Findings* found = nullptr,
+    Checker(const Console& console, const char* name, Rules rules, Findings* found = nullptr,
             Reach reach = Reach::on)
-        : console_(console), in_(console, *this), name_(name), accepted_(accepted),
-          findings_(found), as_run_(reach == Reach::as_run) {}
+        : console_(console), in_(console, *this), name_(name), accepted_(rules.accepted),
+          strict_(rules.strict), findings_(found), as_run_(reach == Reach::as_run) {
+        gap_.begin(0, {});
+    }
 
     // Checks the whole instance: the exit status.
     int run();
@@ -282,7 +487,13 @@ class Checker {
         found_.repeated_element = found_.repeated_element || (!over_ && set.holds(element));
     }
 
-    // A control byte between numbers.
+    // A separator other than a space, at the byte at hand; and a control
+    // byte among them.
+    void separator(unsigned char c) {
+        if (strict_) {
+            gap_.note(in_.offset(), here(), c);
+        }
+    }
     void control(unsigned char c);
 
   private:
@@ -318,12 +529,20 @@ class Checker {
     // Reads on after the end value, which grpdist never reads.
     void read_after_end();
 
+    // What --strict adds: the gap before `field`, which starts at
+    // `to`, held to what the layout has there; and the token, a value of
+    // `field`, held to plain decimal and the field's bounds.
+    void judge_gap(Gap::Expect expect, const Field& field, std::int64_t to, bool marked = false);
+    void judge_token(const Field& field, const Token& token, std::int32_t value);
+
     const Console& console_;
     Input in_;
     const char* name_;
     unsigned accepted_;
+    bool strict_;
     Findings* findings_;
     bool as_run_;
+    Gap gap_; // before the next number
     Findings found_;
     std::int64_t reports_ = 0; // accepted ones too, and run-time errors
     std::int64_t shown_ = 0;   // the slips that are not accepted
@@ -347,6 +566,7 @@ class Checker {
 };
 
 void Input::skipped(unsigned char c) {
+    checker_.separator(c);
     if (c == '\n') {
         ++line_;
         line_start_ = offset() + 1;
@@ -363,6 +583,7 @@ void Checker::write_open() {
     in_row_ = 0;
     ++reports_;
     const unsigned kind = kind_of(open_.what);
+    found_.kinds |= kind;
     if ((kind & accepted_) != 0) {
         return;
     }
@@ -444,6 +665,14 @@ bool Checker::number(Field field, std::int32_t& value) {
         value = 0;
         return false;
     }
+    if (strict_) {
+        const bool line_starts = field.kind == Field::size || field.kind == Field::start;
+        judge_gap(field.kind == Field::count ? Gap::nothing
+                  : line_starts              ? Gap::new_line
+                                             : Gap::one_space,
+                  field, from_);
+        gap_.begin(to_, place_of(to_));
+    }
     found_.hex_number = found_.hex_number || format::is_hex(token);
     switch (field.kind) {
     case Field::groups:
@@ -476,6 +705,9 @@ bool Checker::number(Field field, std::int32_t& value) {
         break;
     case Field::count:
         break;
+    }
+    if (strict_) {
+        judge_token(field, token, value);
     }
     full_token_ = token.size == format::longest_token;
     return !stopped_;
@@ -551,6 +783,9 @@ void Checker::read_after_end() {
         const unsigned char c = *in_.at;
         if (c == format::end_of_file) {
             found_.eof_mark = true;
+            if (strict_) {
+                judge_gap(Gap::last_line, {Field::end}, in_.offset(), true);
+            }
             return;
         }
         if (!blank(c)) {
@@ -562,6 +797,55 @@ void Checker::read_after_end() {
         }
         in_.skipped(c);
         ++in_.at;
+    }
+    if (strict_ && !over_) {
+        judge_gap(Gap::last_line, {Field::end}, in_.offset());
+    }
+}
+
+void Checker::judge_gap(Gap::Expect expect, const Field& field, std::int64_t to, bool marked) {
+    std::int64_t where = 0;
+    const Gap::Departure departure = gap_.judge(expect, to, marked, where);
+    if (departure != Gap::fits) {
+        Said said;
+        said.what = What::layout;
+        said.field = field;
+        said.value = departure;
+        // After the end value, no field follows.
+        said.marked = expect == Gap::last_line && departure != Gap::no_line_end &&
+                      departure != Gap::after_last;
+        report(gap_.place(where), said, where, where + 1);
+    }
+}
+
+void Checker::judge_token(const Field& field, const Token& token, std::int32_t value) {
+    // Plain decimal: digits, a minus sign before a value below 0, and no
+    // zero in front.
+    const bool sign = token.bytes[0] == '+' || token.bytes[0] == '-';
+    const std::size_t first = sign ? 1 : 0;
+    Said said;
+    said.field = field;
+    said.token = token;
+    said.what = What::form;
+    if (format::is_hex(token)) {
+        said.value = static_cast<int>(Form::hex);
+    } else if (token.bytes[0] == '+') {
+        said.value = static_cast<int>(Form::plus);
+    } else if (value == 0 && token.bytes[0] == '-') {
+        said.value = static_cast<int>(Form::minus_zero);
+    } else if (token.size > first + 1 && token.bytes[first] == '0') {
+        said.value = static_cast<int>(Form::leading_zero);
+    } else {
+        said.what = What::bounds;
+    }
+    if (said.what == What::form) {
+        report(place_of(from_), said, from_, to_);
+    }
+    const Limits limits = limits_of(field);
+    if (value < limits.least || value > limits.most) {
+        said.what = What::bounds;
+        said.value = value;
+        report(place_of(from_), said, from_, to_);
     }
 }
 
@@ -592,13 +876,13 @@ int Checker::run() {
 
 } // namespace
 
-int check(const Console& console, const char* name, unsigned accepted) {
-    Checker checker(console, name, accepted);
+int check(const Console& console, const char* name, Rules rules) {
+    Checker checker(console, name, rules);
     return checker.run();
 }
 
-void inspect(const Console& console, Findings& found, Reach reach, unsigned accepted) {
-    Checker checker(console, "", accepted, &found, reach);
+void inspect(const Console& console, Findings& found, Reach reach, Rules rules) {
+    Checker checker(console, "", rules, &found, reach);
     (void)checker.run();
 }
 

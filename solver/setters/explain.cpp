@@ -165,7 +165,7 @@ void tell_slips(const Console& console, const char* file, std::int64_t slips, un
 
 int explain(const Console& console, const char* file, unsigned accepted) {
     static Findings found;
-    inspect(console, found, Reach::as_run, accepted);
+    inspect(console, found, Reach::as_run, {accepted});
     const std::int32_t failed =
         found.failure != 0 ? static_cast<std::int32_t>(found.failure) : found.error;
     const int status = failed != 0 ? error_line(console, found.stop, failed)

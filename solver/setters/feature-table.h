@@ -61,17 +61,17 @@ constexpr Shapes shape_bit(Shape s) {
 }
 constexpr Shapes every_shape = (1U << shape_count) - 1;
 
-// A range of counts, both ends in it.
+// A range of counts, both ends in it; empty where the least is above the
+// most.
 struct Bounds {
     int least;
     int most;
 };
 constexpr Bounds any_count{0, format::most_groups};
+constexpr Bounds no_count{1, 0};
 
-// A group that a draft gives a feature for itself.
-enum class Own { none, full, empty, negative };
-
-// What else a draft must hold for a feature, a bit each.
+// What else a draft must hold for a feature, a bit each; the same bits
+// say what a draft avoids for a feature left out.
 namespace need {
 constexpr unsigned tie = 1U << 0U;          // a second shortest route
 constexpr unsigned whole_route = 1U << 1U;  // the route takes every group
@@ -87,14 +87,29 @@ constexpr unsigned long_count = 1U << 10U;  // the count N a token of 32 bytes
 constexpr unsigned control = 1U << 11U;     // a control byte between numbers
 constexpr unsigned eof_mark = 1U << 12U;    // the text ended by a byte 26
 constexpr unsigned words_after = 1U << 13U; // text after the end value
-// The features that ask a member of some group to hold them.
-constexpr unsigned member = repeat | element_0 | element_255;
+constexpr unsigned full_group = 1U << 14U;  // a group of its own of every element
+constexpr unsigned empty_group = 1U << 15U; // one of size 0
+constexpr unsigned negative = 1U << 16U;    // one of a size below 0
+constexpr unsigned ends_apart = 1U << 17U;  // both ends held, and no route
 } // namespace need
+
+// What leaving a feature out takes from a draft: the group counts, held
+// counts, answers and shapes that would reach it, and the constructions
+// that it avoids.
+struct Without {
+    Bounds groups = no_count;
+    Bounds start_held = no_count;
+    Bounds end_held = no_count;
+    Bounds answer = no_count;
+    Shapes shapes = 0;
+    unsigned avoids = 0;
+};
 
 // ---- The features
 
-// A feature's row: what it allows and needs, where it asks anything, and
-// its test on an instance found and answered.
+// A feature's row: what it allows and needs where it is asked, what it
+// takes from a draft where it is left out, and its test on an instance
+// found and answered.
 struct Feature {
     const char* name = nullptr;
     const Kind* kind = nullptr;    // the slip that it is a reading of
@@ -103,8 +118,8 @@ struct Feature {
     Bounds start_held = any_count; // on how many groups hold the start element
     Bounds end_held = any_count;   // and the end element
     Bounds answer{-1, format::most_groups - 1};
-    Own own = Own::none; // a group of its own
-    unsigned needs = 0;  // what else a draft must hold
+    unsigned needs = 0; // what else a draft must hold
+    Without without{};
     bool (*reached)(const Judged& judged) = nullptr;
 };
 
@@ -130,34 +145,5 @@ Features reached(const Judged& judged);
 // Where the features of `wanted` cannot hold together, a smallest set of
 // them that clashes; 0 where they hold together.
 Features clashing(Features wanted);
-
-// What the features of a set ask of a draft together: their rows folded
-// into one.
-struct Asked {
-    Features wanted = 0;
-    Shapes shapes = every_shape;
-    Bounds groups = any_count;
-    Bounds start_held = any_count;
-    Bounds end_held = any_count;
-    Bounds answer = {-1, format::most_groups - 1};
-    int full = 0; // groups of their own, of each kind
-    int empty = 0;
-    int negative = 0;
-    unsigned needs = 0;
-    unsigned kinds = 0; // the kinds of slip that they are readings of
-
-    [[nodiscard]] bool needs_all(unsigned n) const { return (needs & n) == n; }
-    // The groups of their own that a draft gives them: where every group
-    // holds every element, none is full for itself.
-    [[nodiscard]] int own() const {
-        return (needs_all(need::every_full) ? 0 : full) + empty + negative;
-    }
-};
-Asked asked(Features wanted);
-
-// What a shape of answer needs of the groups where `a` asks it: how many
-// groups the shape's own roles take at the least, or -1 where the shape
-// cannot hold what `a` asks.
-int least_groups(const Asked& a, Shape shape);
 
 } // namespace grpdist

@@ -2,22 +2,13 @@
 // built to reach what it is asked and read back to confirm it (make.cpp).
 #pragma once
 
+#include "plan.h"
 #include "setters.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace grpdist {
-
-// What a draft is asked for: the features to reach, and for a random
-// instance, its bounds on the group count, every group of 256 members
-// drawn at random where `dense`.
-struct Ask {
-    Features wanted = 0;
-    int least_groups = 0;
-    int most_groups = format::most_groups;
-    bool dense = false;
-};
 
 // An instance drawn: its text, which stands until the next draw, and how
 // many drafts it took, 0 where none within the bound reached what was

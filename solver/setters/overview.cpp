@@ -24,7 +24,7 @@ Tally tallies[64];
 
 // The least and the greatest value of a quantity over the clean
 // instances, each with the first file that reaches it.
-struct Bounds {
+struct Span {
     bool any = false;
     std::int64_t least = 0;
     std::int64_t most = 0;
@@ -43,10 +43,10 @@ struct Bounds {
         any = true;
     }
 };
-Bounds groups;
-Bounds sizes;
-Bounds values;
-Bounds answers;
+Span groups;
+Span sizes;
+Span values;
+Span answers;
 
 // The files left out of the features and the bounds.
 std::int64_t with_slips = 0;
@@ -55,9 +55,9 @@ std::int64_t unreadable = 0;
 
 } // namespace
 
-int overview(const Console& console, const char* name, unsigned accepted) {
+int overview(const Console& console, const char* name, Rules rules) {
     static Findings found;
-    inspect(console, found, Reach::on, accepted);
+    inspect(console, found, Reach::on, rules);
     if (found.failure != 0) {
         complain(console, name, system::reason(found.failure));
         ++unreadable;
@@ -106,15 +106,19 @@ void overview_unopened() {
 
 namespace {
 
-void bounds_line(Text& out, const char* quantity, const Bounds& b) {
+// A quantity's bounds over the suite, and then the format's limits for
+// it, so that a limit that no file reaches shows at once.
+void bounds_line(Text& out, const char* quantity, const Span& b, std::int64_t least,
+                 std::int64_t most) {
     out << quantity << ": ";
     if (!b.any) {
-        out << "none\n";
-        return;
+        out << "none";
+    } else {
+        out << b.least << " (";
+        out.name(b.least_in) << ") to " << b.most << " (";
+        out.name(b.most_in) << ")";
     }
-    out << b.least << " (";
-    out.name(b.least_in) << ") to " << b.most << " (";
-    out.name(b.most_in) << ")\n";
+    out << " of " << least << " to " << most << "\n";
 }
 
 } // namespace
@@ -132,10 +136,11 @@ int overview_end(const Console& console) {
         }
     }
     out << "\n";
-    bounds_line(out, "groups", groups);
-    bounds_line(out, "group-size", sizes);
-    bounds_line(out, "values", values);
-    bounds_line(out, "answer", answers);
+    constexpr std::int64_t most = format::most_groups;
+    bounds_line(out, "groups", groups, 0, most);
+    bounds_line(out, "group-size", sizes, 0, 256);
+    bounds_line(out, "values", values, 0, most * 256);
+    bounds_line(out, "answer", answers, -1, most - 1);
     out << "left out:";
     const char* comma = "";
     for (const auto& [count, what] :

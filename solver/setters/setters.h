@@ -30,15 +30,29 @@ constexpr unsigned missing_numbers = 1U << 2U; // the input over before the end 
 constexpr unsigned long_token = 1U << 3U;      // a token split after 32 bytes
 constexpr unsigned control_byte = 1U << 4U;    // a control byte between numbers
 constexpr unsigned text_after_end = 1U << 5U;  // text after the end value
-constexpr unsigned all = (1U << 6U) - 1;
+// What --check --strict adds: a file's departures from the layout that
+// the format is written in, from plain decimal, and from the bounds.
+constexpr unsigned layout = 1U << 6U;
+constexpr unsigned number_form = 1U << 7U;
+constexpr unsigned bounds = 1U << 8U;
+constexpr unsigned strict = layout | number_form | bounds;
+constexpr unsigned all = (1U << 9U) - 1;
 } // namespace slip
+
+// How an instance is looked at: the kinds of slip taken as meant, and
+// whether its layout, its number forms and its bounds are held to as
+// well (--strict).
+struct Rules {
+    unsigned accepted = 0;
+    bool strict = false;
+};
 
 // --check: reads the instance on `console`, named `name` in the reports,
 // and reports on standard error every place where what grpdist reads
-// differs from what the text says, but the slips of the kinds `accepted`:
-// 0 for a clean instance, 1 otherwise, or the system's error code where a
-// read failed.
-int check(const Console& console, const char* name, unsigned accepted);
+// differs from what the text says, but the slips of the kinds that `rules`
+// accepts: 0 for a clean instance, 1 otherwise, or the system's error code
+// where a read failed.
+int check(const Console& console, const char* name, Rules rules);
 
 // How far an inspection reads: on after the end value, as --check does, or
 // no further than a run, which leaves a shared input where a run leaves
@@ -51,6 +65,7 @@ struct Findings {
     // The slips that --check would report, the accepted ones left out; a
     // run-time error is not one.
     std::int64_t slips = 0;
+    unsigned kinds = 0;                     // the kinds of the slips, accepted ones too
     bool stopped = false;                   // whether the check stopped at its limit
     std::int32_t error = 0;                 // 106 or 201 where a run ends with it, or 0
     format::Stop stop = format::Stop::none; // where the walk stopped
@@ -83,7 +98,7 @@ struct Findings {
         return failure == 0 && error == 0 && slips == 0 && !stopped;
     }
 };
-void inspect(const Console& console, Findings& found, Reach reach, unsigned accepted);
+void inspect(const Console& console, Findings& found, Reach reach, Rules rules);
 
 // How many shortest routes lead from the start to the end in what
 // `answered` computed, 2 standing for two or more.
@@ -92,25 +107,38 @@ int shortest_routes(const Answered& answered);
 // A set of features of the feature table (feature-table.h), a bit each.
 using Features = std::uint64_t;
 
+// What --make is asked (plan.h).
+struct Ask;
+
 // --make: writes on `console` an instance drawn from `seed` that reaches
-// every feature of `features`, which hold together, as --overview tells
-// it: clean, but for the slips of the readings that they name. The exit
-// status, 0; or 1, said on standard error, where no draft within the bound
-// reached them all.
-int make(const Console& console, Features features, std::uint32_t seed);
+// what `ask` asks, which holds together, as --overview tells it: clean
+// under --check --strict, but for the slips of the readings that it
+// names. The exit status, 0; or 1, said on standard error, where no
+// draft within the bound reached it all.
+int make(const Console& console, const Ask& ask, std::uint64_t seed);
 
-// How many drafts --make draws for `features` from `seed` before one
-// reaches them all, or 0 where none does within its bound. A draft is
-// built to reach what it is asked, so that one is the rule: more tell of
-// features that only some drafts can reach together.
-int drafts(Features features, std::uint32_t seed);
+// How many drafts --make draws for `ask` from `seed` before one reaches
+// it all, or 0 where none does within its bound. A draft is built to
+// reach what it is asked, so that one is the rule: more tell of asks that
+// only some drafts can reach together.
+int drafts(const Ask& ask, std::uint64_t seed);
 
-// --make-suite: writes into the folder `dir`, made where it is missing, an
-// instance for each feature, named after it, and a few random ones of
-// growing size, each NAME.in with what a run prints for it beside it as
-// NAME.ans. A file that cannot be written is named on standard error, and
-// the others are written: the exit status, 0 or 1.
-int make_suite(const Console& console, const char* dir, std::uint32_t seed);
+// --make-suite: writes into the folder `dir`, made where it is missing, a
+// suite as judges' problem packages lay one out: a few small instances
+// in sample/, and in secret/ an instance for each feature that a fair
+// instance reaches and a few random ones of growing size; with
+// `readings`, a probe of each of the reader's readings in
+// secret/readings/. Each NAME.in has beside it NAME.ans, what a run
+// prints for it, and NAME.desc, what it is for. A file that cannot be
+// written is named on standard error, and the others are written: the
+// exit status, 0 or 1.
+int make_suite(const Console& console, const char* dir, std::uint64_t seed, bool readings);
+
+// The kinds of slip that the record beside the FILE `file` says it
+// means: its NAME.desc, for a NAME.in, in a line "accept: KIND,...". 0
+// where there is no record; where it names a kind that is no kind, that
+// is said on standard error, and nothing is taken as meant.
+unsigned intent(const Console& console, const char* file);
 
 // --overview: the line of the instance on `console`, named `name` in it,
 // the slips of the kinds `accepted` taken as meant, and its exit status, 0
@@ -119,7 +147,7 @@ int make_suite(const Console& console, const char* dir, std::uint32_t seed);
 // FILE that could not be opened. After the last instance,
 // overview_end() writes the features that the clean ones reach, the
 // bounds they span and what was left out.
-int overview(const Console& console, const char* name, unsigned accepted);
+int overview(const Console& console, const char* name, Rules rules);
 void overview_unopened();
 int overview_end(const Console& console);
 

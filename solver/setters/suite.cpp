@@ -1,6 +1,11 @@
-// grpdist --make-suite: a folder of instances that reaches every feature,
-// each NAME.in beside NAME.ans, what a run prints for it, drawn as --make
-// draws them (make.cpp).
+// grpdist --make-suite: a folder of instances laid out as judges' problem
+// packages are. sample/ holds a few small instances that show the task;
+// secret/ an instance for each feature that a fair instance reaches and
+// a few random ones of growing size; with --readings, secret/readings/ a
+// probe of each of the reader's readings. Beside each NAME.in stand
+// NAME.ans, what a run prints for it, and NAME.desc, what it is for; a
+// probe's NAME.desc says in its line "accept: KIND,..." which slips it
+// means, and --check and --overview read that line (intent()).
 #include "feature-table.h"
 #include "make.h"
 #include "memory-console.h"
@@ -9,95 +14,347 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <tuple>
 
 namespace grpdist {
 
 namespace {
 
-// Writes `size` bytes into `dir`/`name``ending`: 0, or 1 where that
-// fails, which is said on standard error with the file's name.
-int write_into(const Console& console, const char* dir, const char* name, const char* ending,
-               const unsigned char* data, std::size_t size) {
-    static char path[32768];
-    std::size_t at = 0;
-    for (const char* part : {dir, "/", name, ending}) {
+// A path being built, a part at a time.
+class Path {
+  public:
+    // Puts `part` at the end: false where the path would be too long.
+    bool add(const char* part) {
         const std::size_t length = std::strlen(part);
-        if (at + length >= sizeof path) {
-            complain(console, name, "the path is too long");
-            return 1;
+        if (size_ + length >= sizeof text_) {
+            return false;
         }
-        std::memcpy(path + at, part, length);
-        at += length;
+        std::memcpy(text_ + size_, part, length + 1);
+        size_ += length;
+        return true;
     }
-    path[at] = '\0';
-    if (const long failed = system::write_file(path, data, size); failed != 0) {
+    void cut(std::size_t size) {
+        size_ = size;
+        text_[size_] = '\0';
+    }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] const char* text() const { return text_; }
+
+  private:
+    char text_[32768] = {};
+    std::size_t size_ = 0;
+};
+
+// The seed of the file `name`: each file is drawn from a seed of its own,
+// so that it stands the same whatever the others are.
+std::uint64_t own_seed(std::uint64_t seed, const char* name) {
+    std::uint64_t h = 0xcbf29ce484222325U;
+    for (const char* c = name; *c != '\0'; ++c) {
+        h = (h ^ static_cast<unsigned char>(*c)) * 0x100000001b3U;
+    }
+    std::uint64_t z = seed ^ h;
+    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31U);
+}
+
+Features named(std::initializer_list<const char*> names) {
+    Features set = 0;
+    for (const char* name : names) {
+        set |= feature_bit(feature_named(name));
+    }
+    return set;
+}
+
+// Writes what `write` writes into `buffer`: its size.
+template <typename Write, std::size_t Room>
+std::size_t written(unsigned char (&buffer)[Room], Write write) {
+    Memory m;
+    m.output = {buffer, Room};
+    {
+        Text out(m.console(), standard_output);
+        write(out);
+    }
+    return m.output.size;
+}
+
+// What a file is for: a text, and a feature's name after it.
+struct What {
+    const char* text;
+    const char* name = "";
+};
+
+// What a file is for, in its NAME.desc: the line "for:", then what an
+// overview tells of it, and for a probe, the slips that it means.
+std::size_t describe(What what, const Drawn& drawn, bool probe, unsigned char (&desc)[2048]) {
+    static Findings found;
+    Memory m;
+    m.input = drawn.text;
+    m.input_size = drawn.size;
+    inspect(m.console(), found, Reach::on, {slip::all, true});
+    const Answered answered = answer(found.instance);
+    const Features reach = reached(judge(found, answered));
+    return written(desc, [&](Text& out) {
+        out << "for: " << what.text << what.name << "\nreaches:";
+        for (std::size_t f = 0; f < features().size(); ++f) {
+            if (has(reach, static_cast<int>(f))) {
+                out << " " << features()[f].name;
+            }
+        }
+        out << "\ngroups: " << found.groups;
+        if (found.sized) {
+            out << ", of " << found.least_size << " to " << found.most_size << " members";
+        }
+        out << "\nanswer: " << answered.moves << "\n";
+        if (probe) {
+            out << "accept: ";
+            write_kinds(out, found.kinds);
+            out << "\n";
+        }
+    });
+}
+
+// Writes `data` as the file `path`, named on standard error where that
+// fails: 0, or 1.
+int replace(const Console& console, const char* path, const unsigned char* data, std::size_t size) {
+    if (const long failed = system::replace_file(path, data, size); failed != 0) {
         complain(console, path, system::reason(-failed));
         return 1;
     }
     return 0;
 }
 
-// Writes the instance `drawn` as `name`.in and what a run prints for it
-// as `name`.ans: the exit status, 0 or 1.
-int write_case(const Console& console, const char* dir, const char* name, const Drawn& drawn) {
+// Writes the instance `drawn` as `name`.in in the folder `dir`, what a
+// run prints for it as `name`.ans, and what it is for as `name`.desc: the
+// exit status, 0 or 1.
+int write_case(const Console& console, Path& dir, const char* name, What what, const Drawn& drawn,
+               bool probe) {
     static unsigned char answered[64];
+    static unsigned char desc[2048];
     Memory m;
     m.input = drawn.text;
     m.input_size = drawn.size;
     m.output = {answered, sizeof answered};
     (void)run(m.console());
-    const int in = write_into(console, dir, name, ".in", drawn.text, drawn.size);
-    const int ans = write_into(console, dir, name, ".ans", answered, m.output.size);
-    return in | ans;
+    const std::size_t answer_size = m.output.size;
+    const std::size_t desc_size = describe(what, drawn, probe, desc);
+    const std::size_t at = dir.size();
+    int status = 0;
+    for (const auto& [ending, data, size] :
+         {std::tuple{".in", drawn.text, drawn.size},
+          std::tuple{".ans", static_cast<const unsigned char*>(answered), answer_size},
+          std::tuple{".desc", static_cast<const unsigned char*>(desc), desc_size}}) {
+        if (!dir.add("/") || !dir.add(name) || !dir.add(ending)) {
+            complain(console, name, "the path is too long");
+            dir.cut(at);
+            return 1;
+        }
+        status |= replace(console, dir.text(), data, size);
+        dir.cut(at);
+        // A .ans beside no .in would tell of another instance.
+        if (status != 0) {
+            return status;
+        }
+    }
+    return status;
 }
 
-// The random instances, of growing size, the last a judge's largest.
-struct Size {
-    int least;
-    int most;
-    bool dense;
+// Draws the instance `name` of the folder `dir` from `ask`, and writes
+// it: the exit status, 0 or 1.
+int make_case(const Console& console, Path& dir, const char* name, What what, const Ask& ask,
+              std::uint64_t seed, bool probe) {
+    const char* folder = dir.text() + dir.size();
+    while (folder > dir.text() && folder[-1] != '/') {
+        --folder;
+    }
+    Path own;
+    if (!own.add(folder) || !own.add("/") || !own.add(name)) {
+        return 1;
+    }
+    const Drawn drawn = draw(ask, own_seed(seed, own.text()));
+    if (drawn.drafts == 0) {
+        complain(console, name, "no instance found for it");
+        return 1;
+    }
+    return write_case(console, dir, name, what, drawn, probe);
+}
+
+// Makes the folder `part` inside `dir`, never through a link: 0, or 1,
+// said on standard error.
+int make_inside(const Console& console, Path& dir, const char* part) {
+    if (!dir.add("/") || !dir.add(part)) {
+        complain(console, part, "the path is too long");
+        return 1;
+    }
+    if (const long failed = system::make_folder(dir.text(), false); failed != 0) {
+        complain(console, dir.text(), system::reason(-failed));
+        return 1;
+    }
+    return 0;
+}
+
+// The small instances that show the task.
+struct Sample {
+    const char* name = nullptr;
+    const char* what = nullptr;
+    Ask ask;
 };
-constexpr Size sizes[] = {
-    {2, 8, false}, {10, 25, false}, {40, 60, false}, {100, 100, false}, {100, 100, true}};
+
+int make_samples(const Console& console, Path& dir, std::uint64_t seed) {
+    const Sample samples[] = {
+        {"chain",
+         "a sample: a chain of groups",
+         {.unwanted = named({"tied-routes", "start-in-several", "end-in-several"}),
+          .given = target::groups | target::sizes | target::answer,
+          .groups = {3, 5},
+          .sizes = {2, 3},
+          .answer = {2, 3}}},
+        {"no-route",
+         "a sample: no route",
+         {.wanted = named({"no-route"}),
+          .unwanted = named({"start-in-several", "end-in-several"}),
+          .given = target::groups | target::sizes,
+          .groups = {2, 4},
+          .sizes = {1, 3}}},
+        {"same-group",
+         "a sample: one group holds both ends",
+         {.wanted = named({"same-group"}),
+          .unwanted = named({"tied-routes"}),
+          .given = target::groups | target::sizes,
+          .groups = {1, 3},
+          .sizes = {2, 3}}},
+    };
+    int status = 0;
+    for (const Sample& s : samples) {
+        status |= make_case(console, dir, s.name, {s.what}, s.ask, seed, false);
+    }
+    return status;
+}
+
+// An instance for each feature: those that a fair instance reaches, or
+// the reader's readings, each a probe of what it reads.
+int make_features(const Console& console, Path& dir, std::uint64_t seed, bool probes) {
+    int status = 0;
+    for (std::size_t f = 0; f < features().size(); ++f) {
+        const Feature& row = features()[f];
+        if ((row.kind != nullptr) != probes) {
+            continue;
+        }
+        status |= make_case(console, dir, row.name, {"the feature ", row.name},
+                            {.wanted = feature_bit(static_cast<int>(f))}, seed, probes);
+    }
+    return status;
+}
+
+// Random instances of growing size, the last a judge's largest.
+struct Random {
+    const char* name = nullptr;
+    const char* what = nullptr;
+    Ask ask;
+};
+
+int make_random(const Console& console, Path& dir, std::uint64_t seed) {
+    const Random randoms[] = {
+        {"random-01",
+         "a random instance of 2 to 8 groups",
+         {.given = target::groups, .groups = {2, 8}}},
+        {"random-02",
+         "a random instance of 10 to 25 groups of up to 16 members",
+         {.given = target::groups | target::sizes, .groups = {10, 25}, .sizes = {0, 16}}},
+        {"random-03",
+         "a random instance of 40 to 60 groups of up to 64 members",
+         {.given = target::groups | target::sizes, .groups = {40, 60}, .sizes = {0, 64}}},
+        {"random-04",
+         "a random instance of 100 groups of 64 to 200 members",
+         {.given = target::groups | target::sizes, .groups = {100, 100}, .sizes = {64, 200}}},
+        {"random-05",
+         "a judge's largest: 100 groups of 256 members drawn at random",
+         {.given = target::groups, .groups = {100, 100}, .dense = true}},
+    };
+    int status = 0;
+    for (const Random& r : randoms) {
+        status |= make_case(console, dir, r.name, {r.what}, r.ask, seed, false);
+    }
+    return status;
+}
 
 } // namespace
 
-int make_suite(const Console& console, const char* dir, std::uint32_t seed) {
-    if (const long failed = system::make_folder(dir); failed != 0) {
+unsigned intent(const Console& console, const char* file) {
+    const std::size_t length = std::strlen(file);
+    Path record;
+    if (length < 3 || std::strcmp(file + length - 3, ".in") != 0 || !record.add(file)) {
+        return 0;
+    }
+    record.cut(length - 3);
+    if (!record.add(".desc")) {
+        return 0;
+    }
+    static char text[4096];
+    const long got =
+        system::read_file(record.text(), reinterpret_cast<unsigned char*>(text), sizeof text - 1);
+    if (got <= 0) {
+        return 0;
+    }
+    text[got] = '\0';
+    // The first line that begins "accept: ", up to its end.
+    constexpr const char* label = "accept: ";
+    for (char* line = text; *line != '\0';) {
+        char* end = line;
+        while (*end != '\0' && *end != '\n') {
+            ++end;
+        }
+        const bool last = *end == '\0';
+        if (std::strncmp(line, label, std::strlen(label)) == 0) {
+            *end = '\0';
+            if (end > line && end[-1] == '\r') {
+                end[-1] = '\0';
+            }
+            unsigned kinds = 0;
+            const char* unknown = accept_kinds(line + std::strlen(label), kinds);
+            if (unknown == nullptr) {
+                return kinds;
+            }
+            std::size_t size = 0;
+            while (unknown[size] != '\0' && unknown[size] != ',') {
+                ++size;
+            }
+            Text err(console, standard_error);
+            err << "grpdist: ";
+            err.name(record.text()) << ": accept: no kind \"";
+            err.name(unknown, size) << "\"; nothing is taken as meant\n";
+            return 0;
+        }
+        line = last ? end : end + 1;
+    }
+    return 0;
+}
+
+int make_suite(const Console& console, const char* dir, std::uint64_t seed, bool readings) {
+    Path folder;
+    if (!folder.add(dir)) {
+        complain(console, dir, "the path is too long");
+        return 1;
+    }
+    if (const long failed = system::make_folder(dir, true); failed != 0) {
         complain(console, dir, system::reason(-failed));
         return 1;
     }
-    int status = 0;
-    // Each feature from a seed of its own, so that each file stands the
-    // same whatever the others are.
-    const auto count = static_cast<unsigned>(features().size());
-    for (unsigned f = 0; f < count; ++f) {
-        const char* name = features()[f].name;
-        const Drawn drawn =
-            draw({feature_bit(static_cast<int>(f))}, std::uint64_t{seed} * count + f);
-        if (drawn.drafts == 0) {
-            complain(console, name, "no instance found that reaches it");
-            status = 1;
-            continue;
-        }
-        status |= write_case(console, dir, name, drawn);
+    const std::size_t top = folder.size();
+    int status = make_inside(console, folder, "sample");
+    if (status == 0) {
+        status |= make_samples(console, folder, seed);
     }
-    int index = 0;
-    for (const Size& size : sizes) {
-        ++index;
-        char name[16] = "random-00";
-        Memory named;
-        named.output = {reinterpret_cast<unsigned char*>(name) + 7, 2};
-        Text(named.console(), standard_output).padded(index, 2);
-        const std::uint64_t own =
-            (std::uint64_t{seed} + 1) * 1000003U + static_cast<unsigned>(index);
-        const Drawn drawn = draw({0, size.least, size.most, size.dense}, own);
-        if (drawn.drafts == 0) {
-            complain(console, name, "no instance found of that size");
-            status = 1;
-            continue;
+    folder.cut(top);
+    if (make_inside(console, folder, "secret") != 0) {
+        return 1;
+    }
+    status |= make_features(console, folder, seed, false) | make_random(console, folder, seed);
+    if (readings) {
+        if (make_inside(console, folder, "readings") != 0) {
+            return 1;
         }
-        status |= write_case(console, dir, name, drawn);
+        status |= make_features(console, folder, seed, true);
     }
     return status;
 }

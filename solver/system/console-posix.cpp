@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -106,37 +107,85 @@ long open_input(const char* path) {
 
 // ---- Files by name
 
-long make_folder(const char* path) {
+long make_folder(const char* path, bool follow) {
     if (mkdir(path, 0777) == 0) {
         return 0;
     }
     const int code = errno;
     struct stat st {};
-    if (code == EEXIST && stat(path, &st) == 0) {
-        return S_ISDIR(st.st_mode) ? 0 : -ENOTDIR;
+    if (code != EEXIST) {
+        return -code;
     }
-    return -code;
-}
-
-long write_file(const char* path, const unsigned char* data, std::size_t size) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    if ((follow ? stat(path, &st) : lstat(path, &st)) != 0) {
         return -errno;
     }
-    long failed = 0;
-    while (size > 0 && failed == 0) {
+    return S_ISDIR(st.st_mode) ? 0 : S_ISLNK(st.st_mode) ? -ELOOP : -ENOTDIR;
+}
+
+namespace {
+
+// The part that replace_file() is writing, which a keyboard break takes
+// away; empty while none is.
+char pending_part[4096 + 8];
+
+// Writes all of `size` bytes to `fd`: 0, or the negated error code.
+long write_whole(int fd, const unsigned char* data, std::size_t size) {
+    while (size > 0) {
         const long wrote = until_done(fd, POLLOUT, [=] { return ::write(fd, data, size); });
         if (wrote <= 0) {
-            failed = wrote < 0 ? wrote : -EIO;
-            break;
+            return wrote < 0 ? wrote : -EIO;
         }
         data += wrote;
         size -= static_cast<std::size_t>(wrote);
     }
-    if (close(fd) != 0 && failed == 0) {
+    return 0;
+}
+
+} // namespace
+
+long replace_file(const char* path, const unsigned char* data, std::size_t size) {
+    const std::size_t length = std::strlen(path);
+    if (length + 6 > sizeof pending_part) {
+        return -ENAMETOOLONG;
+    }
+    char part[sizeof pending_part];
+    std::memcpy(part, path, length);
+    std::memcpy(part + length, ".part", 6);
+    // A part left by a program that was stopped is ours to take away.
+    (void)unlink(part);
+    std::memcpy(pending_part, part, length + 6);
+    const int fd = open(part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    long failed = fd < 0 ? -errno : write_whole(fd, data, size);
+    if (fd >= 0 && close(fd) != 0 && failed == 0) {
         failed = -errno;
     }
+    if (failed == 0 && std::rename(part, path) != 0) {
+        failed = -errno;
+    }
+    if (failed != 0 && fd >= 0) {
+        (void)unlink(part);
+    }
+    pending_part[0] = '\0';
     return failed;
+}
+
+long read_file(const char* path, unsigned char* data, std::size_t size) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -errno;
+    }
+    std::size_t got = 0;
+    long failed = 0;
+    while (got < size) {
+        const long n = until_done(fd, POLLIN, [=] { return ::read(fd, data + got, size - got); });
+        if (n <= 0) {
+            failed = n;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    (void)close(fd);
+    return failed < 0 ? failed : static_cast<long>(got);
 }
 
 // ---- Standard output and error
@@ -231,6 +280,9 @@ sigset_t was;
 void keyboard_break(int /*signal*/) {
     if (put_back_first != nullptr) {
         put_back_first();
+    }
+    if (pending_part[0] != '\0') {
+        (void)unlink(pending_part);
     }
     _exit(255);
 }

@@ -111,7 +111,7 @@ long open_input(const char* path) {
 
 // ---- Files by name
 
-long make_folder(const char* path) {
+long make_folder(const char* path, bool follow) {
     static wchar_t wide[32768];
     if (!widened(path, wide)) {
         return failure(GetLastError());
@@ -120,42 +120,102 @@ long make_folder(const char* path) {
         return 0;
     }
     const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS) {
-        const DWORD attributes = GetFileAttributesW(wide);
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : failure(ERROR_DIRECTORY);
+    if (code != ERROR_ALREADY_EXISTS) {
+        return failure(code);
     }
-    return failure(code);
+    const DWORD attributes = GetFileAttributesW(wide);
+    if (!follow && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return failure(ERROR_STOPPED_ON_SYMLINK);
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : failure(ERROR_DIRECTORY);
 }
 
-long write_file(const char* path, const unsigned char* data, std::size_t size) {
+namespace {
+
+// The part that replace_file() is writing, which a Ctrl-C takes away;
+// empty while none is.
+wchar_t pending_part[32768 + 8];
+
+} // namespace
+
+long replace_file(const char* path, const unsigned char* data, std::size_t size) {
     static wchar_t wide[32768];
     if (!widened(path, wide)) {
         return failure(GetLastError());
     }
-    HANDLE file = CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return failure(GetLastError());
+    std::size_t length = 0;
+    while (wide[length] != L'\0') {
+        ++length;
     }
-    long failed = 0;
-    while (size > 0) {
+    if (length + 6 > 32768) {
+        return failure(ERROR_FILENAME_EXCED_RANGE);
+    }
+    static wchar_t part[32768 + 8];
+    for (std::size_t i = 0; i <= length; ++i) {
+        part[i] = wide[i];
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        part[length + i] = L".part"[i];
+    }
+    AcquireSRWLockExclusive(&lock);
+    for (std::size_t i = 0; i < length + 6; ++i) {
+        pending_part[i] = part[i];
+    }
+    ReleaseSRWLockExclusive(&lock);
+    HANDLE file = CreateFileW(part, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    long failed = file == INVALID_HANDLE_VALUE ? failure(GetLastError()) : 0;
+    while (failed == 0 && size > 0) {
         DWORD wrote = 0;
         if (!WriteFile(file, data, static_cast<DWORD>(size), &wrote, nullptr)) {
             failed = failure(GetLastError());
-            break;
-        }
-        // A write that moves nothing and says nothing would loop for ever.
-        if (wrote == 0) {
+        } else if (wrote == 0) {
+            // A write that moves nothing and says nothing would loop for ever.
             failed = failure(ERROR_WRITE_FAULT);
-            break;
         }
         data += wrote;
         size -= wrote;
     }
-    if (!CloseHandle(file) && failed == 0) {
+    if (file != INVALID_HANDLE_VALUE && !CloseHandle(file) && failed == 0) {
         failed = failure(GetLastError());
     }
+    if (failed == 0 && !MoveFileExW(part, wide, MOVEFILE_REPLACE_EXISTING)) {
+        failed = failure(GetLastError());
+    }
+    if (failed != 0 && file != INVALID_HANDLE_VALUE) {
+        (void)DeleteFileW(part);
+    }
+    AcquireSRWLockExclusive(&lock);
+    pending_part[0] = L'\0';
+    ReleaseSRWLockExclusive(&lock);
     return failed;
+}
+
+long read_file(const char* path, unsigned char* data, std::size_t size) {
+    static wchar_t wide[32768];
+    if (!widened(path, wide)) {
+        return failure(GetLastError());
+    }
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return failure(GetLastError());
+    }
+    std::size_t got = 0;
+    long failed = 0;
+    while (got < size) {
+        DWORD n = 0;
+        if (!ReadFile(file, data + got, static_cast<DWORD>(size - got), &n, nullptr)) {
+            failed = failure(GetLastError());
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    (void)CloseHandle(file);
+    return failed != 0 ? failed : static_cast<long>(got);
 }
 
 // ---- Standard output and error
@@ -226,6 +286,9 @@ BOOL WINAPI win32::keyboard_break(DWORD event) {
         AcquireSRWLockExclusive(&system::lock);
         if (system::put_back_first != nullptr) {
             system::put_back_first();
+        }
+        if (system::pending_part[0] != L'\0') {
+            (void)DeleteFileW(system::pending_part);
         }
         ExitProcess(255);
     }

@@ -64,6 +64,12 @@ Console writer() {
     return with_input(read_nothing);
 }
 
+Console no_input() {
+    prepare();
+    system::handle_breaks(ahead::put_back_for_good);
+    return with_input(read_nothing);
+}
+
 long take_input(const char* name) {
     prepare();
     // The input before is done with: it stands where its reads leave it.

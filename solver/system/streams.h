@@ -24,6 +24,11 @@ Console plain_console();
 // complaints: nothing is set up on standard input, which reads as empty.
 Console writer();
 
+// The same for a mode that reads no input but may run a while (--make
+// and --make-suite): the keyboard break set up as for a run, which then
+// ends the program with status 255.
+Console no_input();
+
 // Puts the FILE `name` in the place of standard input, "-" being standard
 // input as it was given, once what was read of the input before stands
 // where the solver's reads left it: 0, or the system's error code, which

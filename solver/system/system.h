@@ -41,12 +41,21 @@ long open_input(const char* path);
 // ---- Files by name (not on DOS)
 
 // Makes the folder at `path`, which may stand already: 0, or the negated
-// error code, as for a file that stands there.
-long make_folder(const char* path);
+// error code, as for a file that stands there. Unless `follow`, a link
+// that stands there is refused, as for a link in a suite's own folder.
+long make_folder(const char* path, bool follow);
 
-// Writes `size` bytes into the file at `path`, made or emptied first: 0,
-// or the negated error code of the first call that failed.
-long write_file(const char* path, const unsigned char* data, std::size_t size);
+// Puts `size` bytes at `path` whole: they are written beside it first,
+// under a name of its own (`path` and ".part"), and then moved over it,
+// so that what stands at `path` is the old file or the new one and never
+// a part of either, and a link there is replaced, not followed. A keyboard
+// break meanwhile takes the part away. 0, or the negated error code of the
+// first call that failed, after which the old file stands.
+long replace_file(const char* path, const unsigned char* data, std::size_t size);
+
+// Reads at most `size` bytes of the file at `path` into `data`: how many
+// it read, or the negated error code.
+long read_file(const char* path, unsigned char* data, std::size_t size);
 
 // ---- Standard output and error
 

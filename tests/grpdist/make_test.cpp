@@ -1,15 +1,22 @@
 // grpdist --make in the process, on consoles in memory: each feature from
-// several seeds, every pair of features made or refused, and instances
-// drawn with no feature named, each read back as --overview and --check
-// read it.
+// several seeds, every set of up to four features made or refused, the
+// targets met and the features left out not reached, and instances drawn
+// with no feature named, each read back as --overview and --check read
+// it, and by the tests' own reader.
 #include "feature-table.h"
 #include "memory_console.h"
+#include "plan.h"
+#include "reference.h"
 #include "setters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,11 +137,15 @@ struct Made {
     std::string said;
 };
 
-Made made(grpdist::Features wanted, std::uint32_t seed) {
+Made made(const grpdist::Ask& ask, std::uint64_t seed) {
     MemoryConsole console;
     const auto got =
-        console.play([&](const grpdist::Console& c) { return grpdist::make(c, wanted, seed); });
+        console.play([&](const grpdist::Console& c) { return grpdist::make(c, ask, seed); });
     return {got.status, got.output, got.errors};
+}
+
+Made made(grpdist::Features wanted, std::uint64_t seed) {
+    return made(grpdist::Ask{.wanted = wanted}, seed);
 }
 
 // What --overview, every kind of slip that `accepted` names taken as
@@ -151,7 +162,7 @@ Read read_back(const std::string& text, unsigned accepted) {
     MemoryConsole console;
     console.input = text;
     (void)console.play([&](const grpdist::Console& c) {
-        grpdist::inspect(c, found, grpdist::Reach::on, accepted);
+        grpdist::inspect(c, found, grpdist::Reach::on, {accepted});
         return 0;
     });
     Read r{};
@@ -161,7 +172,7 @@ Read read_back(const std::string& text, unsigned accepted) {
     r.answer = answered.moves;
     r.reached = grpdist::reached(grpdist::judge(found, answered));
     const auto checked = console.play(
-        [&](const grpdist::Console& c) { return grpdist::check(c, "made", accepted); });
+        [&](const grpdist::Console& c) { return grpdist::check(c, "made", {accepted}); });
     EXPECT_EQ(checked.status == 0, r.clean) << checked.errors;
     return r;
 }
@@ -186,41 +197,41 @@ TEST(Make, TheSameBytesForEveryFeatureAndSeed) {
         std::size_t size;
     };
     const Row rows[] = {
-        {"", 0xb7c9382ed6beccd8U, 41395},
-        {"no-groups", 0x3a6f0bbcfea837cbU, 257},
-        {"one-group", 0x1b87e68d85f61e44U, 587},
-        {"100-groups", 0x42c6aa04718f0f9bU, 68884},
-        {"empty-group", 0xa6b52e9d2f81d80aU, 39816},
-        {"full-group", 0xfe791d7a7e8fbb60U, 65443},
-        {"repeated-element", 0x14059da137817febU, 41819},
-        {"element-0", 0x474c70ea08ecb652U, 41744},
-        {"element-255", 0xb9ddf35b085e1e8dU, 41746},
-        {"start-is-end", 0x4c0be418ac5ae6eeU, 42516},
-        {"start-unheld", 0xd08b7afa0d59c37cU, 38593},
-        {"end-unheld", 0x3c802db698a01b1bU, 38593},
-        {"no-route", 0xea192604855f91d9U, 41989},
-        {"same-group", 0xea6a88666c3e0b05U, 45268},
-        {"answer-1", 0x049de15282549d78U, 44368},
-        {"through-every-group", 0x2d350408357c84e4U, 14328},
-        {"tied-routes", 0xbbdbd3f36a333f22U, 42143},
-        {"largest", 0xd06009842cda354eU, 1836297},
-        {"start-in-several", 0xc1e4696be454ac7aU, 44579},
-        {"end-in-several", 0xba639a4dccbf7c7cU, 45799},
-        {"equal-elements", 0x335918df26ca4559U, 42924},
-        {"hex-number", 0xd921f2291672b18fU, 41401},
-        {"negative-size", 0x414e4eaea5afc420U, 41355},
-        {"eof-mark", 0xf19f482fd2028444U, 41415},
-        {"missing-numbers", 0x5896359ed01d3de3U, 41248},
-        {"long-token", 0x603791833d33be5cU, 41961},
-        {"control-byte", 0x1eb61e919dd47868U, 41415},
-        {"text-after-end", 0xd0779759d258d420U, 41555},
-        {"wrapped-value", 0x1fc224aa0ecb0143U, 41412},
+        {"", 0x0a6dc3e32230da6bU, 31342},
+        {"no-groups", 0x37f19002b12dc689U, 248},
+        {"one-group", 0xa13385d91f9919acU, 515},
+        {"100-groups", 0x282b31b3c96c6b10U, 58303},
+        {"empty-group", 0xed08bd00ea1a186cU, 32805},
+        {"full-group", 0xdbbe52049479ddabU, 71290},
+        {"repeated-element", 0x3b41453aba6d075bU, 31413},
+        {"element-0", 0x92c01bcb34c5ea37U, 31335},
+        {"element-255", 0x34bddd558504886dU, 31344},
+        {"start-is-end", 0xda411343250f857aU, 39400},
+        {"start-unheld", 0xf6b2f2128be84453U, 50815},
+        {"end-unheld", 0xe583a7be8a58158eU, 48916},
+        {"no-route", 0xe32b37f222e3ef53U, 46110},
+        {"same-group", 0x32d219908315666dU, 52001},
+        {"answer-1", 0x0b64e0b8bb43d50eU, 40070},
+        {"through-every-group", 0x403a8f04e01cf07bU, 10007},
+        {"tied-routes", 0x1e9f6030fa6ba506U, 33860},
+        {"largest", 0x75a47f930fc72507U, 1836291},
+        {"start-in-several", 0x7e934fed81f81656U, 35963},
+        {"end-in-several", 0x2f806677fdb29c0dU, 35965},
+        {"equal-elements", 0x1d363e1306b5deb0U, 37549},
+        {"hex-number", 0x677021b31c307506U, 31349},
+        {"negative-size", 0x66b998e357eab16cU, 33151},
+        {"eof-mark", 0x7560590cc3ea91dfU, 31362},
+        {"missing-numbers", 0x9baa833e5965a8cdU, 29016},
+        {"long-token", 0x40265a32600f829dU, 31910},
+        {"control-byte", 0xee3aa81b8440ff87U, 31362},
+        {"text-after-end", 0x926e251a35d148fbU, 31502},
+        {"wrapped-value", 0xe68f07ac5e6358adU, 31353},
     };
     ASSERT_EQ(std::size(rows), grpdist::features().size() + 1);
     for (const Row& row : rows) {
         const grpdist::Features wanted = row.feature[0] == '\0' ? 0 : features({row.feature});
         std::string all;
-        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
             const Made m = made(wanted, seed);
             ASSERT_EQ(m.status, 0) << row.feature << ", seed " << seed << ": " << m.said;
             all += m.text;
@@ -234,12 +245,12 @@ TEST(Make, EachFeatureFromSeveralSeeds) {
     // Clean, but for the slip that a reading is; the feature reached by
     // construction, in the first draft; the same bytes each time.
     for (int f = 0; f < feature_count; ++f) {
-        for (const std::uint32_t seed : {1U, 2U, 4294967295U}) {
+        for (const std::uint64_t seed : {1ULL, 2ULL, 18446744073709551615ULL}) {
             const std::string what = name_of(f) + ", seed " + std::to_string(seed);
             const grpdist::Features wanted = grpdist::feature_bit(f);
             const Made first = made(wanted, seed);
             ASSERT_EQ(first.status, 0) << what << ": " << first.said;
-            EXPECT_EQ(grpdist::drafts(wanted, seed), 1) << what;
+            EXPECT_EQ(grpdist::drafts({.wanted = wanted}, seed), 1) << what;
             EXPECT_EQ(made(wanted, seed).text, first.text) << what;
             const Read r = read_back(first.text, kind_of(name_of(f)));
             EXPECT_TRUE(r.clean) << what;
@@ -261,7 +272,7 @@ TEST(Make, EveryPairIsMadeOrRefused) {
         for (int b = a + 1; b < feature_count; ++b) {
             const std::string what = name_of(a) + " and " + name_of(b);
             const grpdist::Features wanted = grpdist::feature_bit(a) | grpdist::feature_bit(b);
-            const grpdist::Features clash = grpdist::clashing(wanted);
+            const grpdist::Features clash = grpdist::clashing({.wanted = wanted}).wanted;
             if (refused.contains(wanted)) {
                 EXPECT_EQ(clash, wanted) << what;
                 continue;
@@ -269,7 +280,6 @@ TEST(Make, EveryPairIsMadeOrRefused) {
             EXPECT_EQ(clash, 0U) << what << " are refused";
             const Made m = made(wanted, 1);
             ASSERT_EQ(m.status, 0) << what << ": " << m.said;
-            EXPECT_EQ(grpdist::drafts(wanted, 1), 1) << what;
             const Read r = read_back(m.text, kind_of(name_of(a)) | kind_of(name_of(b)));
             EXPECT_TRUE(r.clean && (r.reached & wanted) == wanted) << what;
             ++made_pairs;
@@ -279,21 +289,45 @@ TEST(Make, EveryPairIsMadeOrRefused) {
               feature_count * (feature_count - 1) / 2 - static_cast<int>(refused_pairs.size()));
 }
 
-TEST(Make, ThreeThatClashWhereNoTwoDo) {
-    // Named as three; and four that clash where no three do, which the
-    // drafts never reach: a message and status 1, and nothing written.
-    for (const grpdist::Features three :
+TEST(Make, SetsThatClashOnlyAsAWholeAreRefused) {
+    // Three that clash where no two do; and four, where the end that the
+    // input leaves out reads as 0 and so holds element 0 or pins the
+    // start.
+    for (const grpdist::Features set :
          {features({"one-group", "empty-group", "negative-size"}),
-          features({"answer-1", "through-every-group", "100-groups"})}) {
-        EXPECT_EQ(grpdist::clashing(three), three);
+          features({"answer-1", "through-every-group", "100-groups"}),
+          features({"no-groups", "start-is-end", "missing-numbers", "wrapped-value"}),
+          features({"element-0", "start-unheld", "start-is-end", "missing-numbers"}),
+          features({"element-0", "start-unheld", "equal-elements", "missing-numbers"}),
+          features({"wrapped-value", "no-groups", "missing-numbers", "start-is-end"})}) {
+        EXPECT_EQ(grpdist::clashing({.wanted = set}).wanted, set);
     }
-    const grpdist::Features four =
-        features({"no-groups", "start-is-end", "missing-numbers", "wrapped-value"});
-    EXPECT_EQ(grpdist::clashing(four), 0U);
-    const Made m = made(four, 1);
-    EXPECT_EQ(m.status, 1);
-    EXPECT_EQ(m.text, "");
-    EXPECT_EQ(m.said.substr(0, 24), "grpdist: --make: no inst");
+}
+
+TEST(Make, EverySetOfUpToFourIsMadeOrRefused) {
+    // Never a search in vain: what no instance holds is refused, and the
+    // rest is made, from the first seed tried.
+    const int n = feature_count;
+    int refused = 0;
+    for (int a = 0; a < n; ++a) {
+        for (int b = a; b < n; ++b) {
+            for (int c = b; c < n; ++c) {
+                for (int e = c; e < n; ++e) {
+                    const grpdist::Features set = grpdist::feature_bit(a) |
+                                                  grpdist::feature_bit(b) |
+                                                  grpdist::feature_bit(c) | grpdist::feature_bit(e);
+                    if (grpdist::clashing({.wanted = set}).any()) {
+                        ++refused;
+                        continue;
+                    }
+                    const Made m = made(set, 1);
+                    ASSERT_EQ(m.status, 0) << name_of(a) << " " << name_of(b) << " " << name_of(c)
+                                           << " " << name_of(e) << ": " << m.said;
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Make, InstancesWithNoFeatureNamedVary) {
@@ -301,8 +335,8 @@ TEST(Make, InstancesWithNoFeatureNamedVary) {
     std::set<std::int32_t> answers;
     std::int32_t fewest = 101;
     std::int32_t most = -1;
-    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-        const Made m = made(0, seed);
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        const Made m = made(grpdist::Features{0}, seed);
         ASSERT_EQ(m.status, 0) << seed;
         const Read r = read_back(m.text, 0);
         EXPECT_TRUE(r.clean) << seed;
@@ -315,4 +349,212 @@ TEST(Make, InstancesWithNoFeatureNamedVary) {
     EXPECT_GE(answers.size(), 5U);
     EXPECT_LT(fewest, 10);
     EXPECT_GT(most, 90);
+}
+
+namespace {
+
+// An instance as the tests read it, apart from grpdist: the group count,
+// the least and the greatest size that the text gives, the answer, how
+// many shortest routes there are (2 for more), and which groups hold
+// element 0 and which have no member.
+struct Independent {
+    int groups = 0;
+    std::int64_t least_size = 0;
+    std::int64_t most_size = 0;
+    int answer = 0;
+    int routes = 0;
+    bool holds_0 = false;
+    bool empty_group = false;
+};
+
+Independent read_apart(const std::string& text) {
+    std::size_t at = 0;
+    const auto next = [&] {
+        return at < text.size() ? static_cast<unsigned char>(text[at++]) : -1;
+    };
+    const std::optional<reference::Instance> in = reference::read(next);
+    Independent r;
+    if (!in) {
+        return r;
+    }
+    r.groups = in->groups;
+    r.answer = reference::answer(*in);
+    // The sizes, as the text gives them.
+    std::istringstream words(text);
+    std::int64_t n = 0;
+    std::int64_t m = 0;
+    words >> n >> m;
+    for (std::int64_t g = 0; g < m; ++g) {
+        std::int64_t k = 0;
+        words >> k;
+        r.least_size = g == 0 ? k : std::min(r.least_size, k);
+        r.most_size = g == 0 ? k : std::max(r.most_size, k);
+        r.empty_group = r.empty_group || k == 0;
+        for (std::int64_t i = 0; i < k; ++i) {
+            std::int64_t x = 0;
+            words >> x;
+        }
+    }
+    // Shortest routes, group by group: a breadth-first count over the
+    // groups from those that hold the start.
+    const int start = static_cast<int>(in->start & 255);
+    const int end = static_cast<int>(in->end & 255);
+    std::vector<int> distance(static_cast<std::size_t>(r.groups), -1);
+    std::vector<int> count(static_cast<std::size_t>(r.groups), 0);
+    std::vector<int> queue;
+    for (int g = 0; g < r.groups; ++g) {
+        r.holds_0 = r.holds_0 || in->holds(g + 1, 0);
+        if (in->holds(g + 1, start)) {
+            distance[static_cast<std::size_t>(g)] = 0;
+            count[static_cast<std::size_t>(g)] = 1;
+            queue.push_back(g);
+        }
+    }
+    const auto meet = [&](int x, int y) {
+        for (int e = 0; e < 256; ++e) {
+            if (in->holds(x + 1, e) && in->holds(y + 1, e)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int x = queue[head];
+        for (int y = 0; y < r.groups; ++y) {
+            const auto ux = static_cast<std::size_t>(x);
+            const auto uy = static_cast<std::size_t>(y);
+            if (y == x || !meet(x, y)) {
+                continue;
+            }
+            if (distance[uy] < 0) {
+                distance[uy] = distance[ux] + 1;
+                queue.push_back(y);
+            }
+            if (distance[uy] == distance[ux] + 1) {
+                count[uy] = std::min(2, count[uy] + count[ux]);
+            }
+        }
+    }
+    int best = -1;
+    for (int g = 0; g < r.groups; ++g) {
+        const auto u = static_cast<std::size_t>(g);
+        if (in->holds(g + 1, end) && distance[u] >= 0 && (best < 0 || distance[u] <= best)) {
+            r.routes = best == distance[u] ? std::min(2, r.routes + count[u]) : count[u];
+            best = distance[u];
+        }
+    }
+    if (in->start == in->end) {
+        r.routes = 0;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Make, TargetsAreMetAndRangesDrawnFrom) {
+    // Each over eight seeds, read apart from grpdist; a range gives more
+    // than one of its values.
+    using grpdist::Bounds;
+    namespace target = grpdist::target;
+    struct Row {
+        grpdist::Ask ask;
+        const char* what = nullptr;
+    };
+    const Row rows[] = {
+        {{.given = target::groups, .groups = {37, 37}}, "--groups 37"},
+        {{.given = target::groups, .groups = {0, 0}}, "--groups 0"},
+        {{.given = target::groups, .groups = {100, 100}}, "--groups 100"},
+        {{.given = target::groups, .groups = {10, 20}}, "--groups 10-20"},
+        {{.given = target::answer, .answer = {99, 99}}, "--answer 99"},
+        {{.given = target::answer, .answer = {1, 1}}, "--answer 1"},
+        {{.given = target::answer, .answer = {-1, -1}}, "--answer -1"},
+        {{.given = target::answer, .answer = {50, 60}}, "--answer 50-60"},
+        {{.given = target::sizes, .sizes = {256, 256}}, "--group-size 256"},
+        {{.given = target::sizes, .sizes = {0, 2}}, "--group-size 0-2"},
+        {{.wanted = features({"through-every-group"}),
+          .given = target::groups | target::answer,
+          .groups = {100, 100},
+          .answer = {99, 99}},
+         "--groups 100 --answer 99 through-every-group"},
+    };
+    for (const Row& row : rows) {
+        std::set<std::int64_t> groups;
+        std::set<std::int64_t> answers;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            const Made m = made(row.ask, seed);
+            ASSERT_EQ(m.status, 0) << row.what << ", seed " << seed << ": " << m.said;
+            const Independent r = read_apart(m.text);
+            const auto within = [](std::int64_t v, Bounds b) {
+                return v >= b.least && v <= b.most;
+            };
+            if ((row.ask.given & target::groups) != 0) {
+                EXPECT_TRUE(within(r.groups, row.ask.groups)) << row.what << ": " << r.groups;
+            }
+            if ((row.ask.given & target::answer) != 0) {
+                EXPECT_TRUE(within(r.answer, row.ask.answer)) << row.what << ": " << r.answer;
+            }
+            if ((row.ask.given & target::sizes) != 0) {
+                EXPECT_GE(r.groups, 1) << row.what;
+                EXPECT_TRUE(within(r.least_size, row.ask.sizes) &&
+                            within(r.most_size, row.ask.sizes))
+                    << row.what << ": " << r.least_size << " to " << r.most_size;
+            }
+            groups.insert(r.groups);
+            answers.insert(r.answer);
+        }
+        if (row.ask.groups.least < row.ask.groups.most && (row.ask.given & target::groups) != 0) {
+            EXPECT_GT(groups.size(), 1U) << row.what;
+        }
+        if (row.ask.answer.least < row.ask.answer.most && (row.ask.given & target::answer) != 0) {
+            EXPECT_GT(answers.size(), 1U) << row.what;
+        }
+    }
+}
+
+TEST(Make, WhatIsLeftOutIsNotReached) {
+    const grpdist::Ask ask{.unwanted = features({"empty-group", "tied-routes", "element-0"})};
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const Made m = made(ask, seed);
+        ASSERT_EQ(m.status, 0) << seed << ": " << m.said;
+        const Independent r = read_apart(m.text);
+        EXPECT_FALSE(r.empty_group) << seed;
+        EXPECT_FALSE(r.holds_0) << seed;
+        EXPECT_LT(r.routes, 2) << seed << ": " << m.text.substr(0, 200);
+    }
+}
+
+TEST(Make, SeedsGiveUnrelatedInstancesAndManyAnswers) {
+    // Over seeds 1 to 1000: many answers, the short ones among them, and
+    // group counts of neighbouring seeds no closer than of seeds 500
+    // apart.
+    std::map<std::uint64_t, Independent> read;
+    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+        const Made m = made(grpdist::Ask{}, seed);
+        ASSERT_EQ(m.status, 0) << seed;
+        read[seed] = read_apart(m.text);
+    }
+    for (const auto& [upto, least] : {std::pair{300U, 60U}, std::pair{1000U, 92U}}) {
+        std::set<int> answers;
+        for (std::uint64_t seed = 1; seed <= upto; ++seed) {
+            answers.insert(read[seed].answer);
+        }
+        EXPECT_GE(answers.size(), least) << upto;
+        for (int a = 1; a <= 5 && upto == 1000; ++a) {
+            EXPECT_TRUE(answers.contains(a)) << a;
+        }
+    }
+    std::map<int, int> near;
+    std::map<int, int> far;
+    for (std::uint64_t seed = 1; seed < 1000; ++seed) {
+        ++near[std::abs(read[seed + 1].groups - read[seed].groups)];
+        ++far[std::abs(read[seed + 500].groups - read[seed].groups)];
+    }
+    const auto most_common = [](const std::map<int, int>& counts) {
+        int most = 0;
+        for (const auto& [difference, count] : counts) {
+            most = std::max(most, count);
+        }
+        return most;
+    };
+    EXPECT_LE(most_common(near), 2 * most_common(far) + 5);
 }

@@ -140,6 +140,84 @@ TEST(Check, SaysWhereTheTextAndWhatIsReadDiffer) {
     }
 }
 
+// --check --strict: the canonical layout, plain decimal and the bounds,
+// each departure where it stands, after what grpdist reads of the same
+// bytes.
+const std::vector<CheckRow> strict_rows = {
+    // Clean: the canonical forms, a group of size 0 and none at all.
+    {"5 0\n4 4\n", ""},
+    {"5 1\n0\n4 4\n", ""},
+    {"5 2\n2 1 2\n1 3\n1 3\n", ""},
+    {"0 0\n0 255\n", ""},
+
+    // Plain decimal.
+    {"+5 0\n4 4\n", "standard input:1:1: the count N is written \"+5\", with a plus sign\n"},
+    {"5 0\n02 4\n", "standard input:2:1: the start value is written \"02\", with a leading zero\n"},
+    {"5 0\n4 -0\n", "standard input:2:3: the end value is written \"-0\", as minus zero\n"},
+    {"5 1\n1 $ff\n4 4\n",
+     "standard input:2:3: element 1 of group 1 is written \"$ff\", in hexadecimal\n"},
+
+    // The layout: one space between numbers, a line for N and M, one for
+    // each group and one for the ends, each ended by a line feed, and
+    // nothing after the last.
+    {"5  0\n4 4\n",
+     "standard input:1:3: before the group count M: a second space between two numbers\n"},
+    {"5\t0\n4 4\n", "standard input:1:2: before the group count M: a tab where one space stands\n"},
+    {"5 0\r\n4 4\n", "standard input:1:4: before the start value: a carriage return; a line ends "
+                     "with a line feed alone\n"},
+    {"5\n0\n4 4\n",
+     "standard input:1:2: before the group count M: a line end where one space stands\n"},
+    {"5 1 1 7\n4 4\n",
+     "standard input:1:4: before the size of group 1: a blank where a line end stands\n"},
+    {"5 0 \n4 4\n", "standard input:1:4: before the start value: a blank at the end of a line\n"},
+    {"5 0\n\n4 4\n", "standard input:2:1: before the start value: an empty line\n"},
+    {" 5 0\n4 4\n", "standard input:1:1: before the count N: a blank at the start of a line\n"},
+    {"5 0\n4 4", "standard input:2:4: the last line without its line end\n"},
+    {"5 0\n4 4 \n", "standard input:2:4: after the end value: a blank at the end of a line\n"},
+    {"5 0\n4 4\n\n", "standard input:3:1: more after the end of the last line\n"},
+    {"5 0\n4 4\n\x1a", "standard input:3:1: more after the end of the last line\n"},
+
+    // The bounds, named as a validator names the fields, after what a run
+    // reads of the value.
+    {"5 2\n1 1\n2 7 300\n7 7\n",
+     "standard input:3:5: member 300 of group 2 is outside 0 to 255, taken as element 44\n"
+     "standard input:3:5: element 2 of group 2 is 300, outside 0 to 255\n"},
+    {"5 1\n-1\n4 4\n", "standard input:2:1: group 1 has size -1: read as empty\n"
+                       "standard input:2:1: the size of group 1 is -1, outside 0 to 256\n"},
+    {"-5 0\n4 4\n", "standard input:1:1: the count N is -5, outside 0 to 2147483647\n"},
+    {"5 0\n256 4\n", "standard input:2:1: start value 256 is outside 0 to 255, taken as element 0\n"
+                     "standard input:2:1: the start value is 256, outside 0 to 255\n"},
+
+    // The strict kinds, accepted as the others are.
+    {"5\t0\n02 4 \n", "", "layout,number-form"},
+    {"5 0\n256 4\n", "standard input:2:1: the start value is 256, outside 0 to 255\n",
+     "wrapped-value"},
+};
+
+TEST(Check, StrictHoldsTheLayoutTheFormsAndTheBounds) {
+    for (const CheckRow& row : strict_rows) {
+        std::vector<std::string> args = {"--check", "--strict"};
+        if (!row.accept.empty()) {
+            args.push_back("--accept=" + row.accept);
+        }
+        const auto outcome = run(args, row.input);
+        const std::string what = cases::shown(row.input);
+        EXPECT_EQ(outcome.err, local(row.said)) << what;
+        EXPECT_EQ(outcome.status, row.said.empty() ? 0 : 1) << what;
+        // Without --strict, the layout is no slip.
+        if (row.said.find("before ") != std::string::npos && row.accept.empty()) {
+            EXPECT_EQ(run({"--check"}, row.input).status, 0) << what;
+        }
+    }
+    // A size above 256.
+    std::string many = "5 1\n257";
+    for (int i = 0; i < 257; ++i) {
+        many += " " + std::to_string(i % 256);
+    }
+    EXPECT_EQ(run({"--check", "--strict"}, many + "\n4 4\n").err,
+              local("standard input:2:1: the size of group 1 is 257, outside 0 to 256\n"));
+}
+
 TEST(Check, StopsAfterAHundredReports) {
     // 150 members out of range, each its own slip; and a megabyte of NUL
     // bytes, one run of a slip, said in pieces of 65536.
@@ -551,10 +629,10 @@ const std::vector<Suite> suites = {
                         {"tied-routes", "1 file (first tie.in)"},
                         {"start-in-several", "1 file (first tie.in)"},
                         {"end-in-several", "1 file (first tie.in)"}}) +
-         "groups: 0 (zero.in) to 4 (none.in)\n"
-         "group-size: 2 (none.in) to 2 (none.in)\n"
-         "values: 0 (zero.in) to 8 (none.in)\n"
-         "answer: 0 (zero.in) to 2 (none.in)\n"
+         "groups: 0 (zero.in) to 4 (none.in) of 0 to 100\n"
+         "group-size: 2 (none.in) to 2 (none.in) of 0 to 256\n"
+         "values: 0 (zero.in) to 8 (none.in) of 0 to 25600\n"
+         "answer: 0 (zero.in) to 2 (none.in) of -1 to 99\n"
          "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n",
      "grpdist: missing.in: ...",
      1},
@@ -586,10 +664,10 @@ const std::vector<Suite> suites = {
                         {"same-group", "2 files (first empty.in)"},
                         {"answer-1", "1 file (first repeat.in)"},
                         {"through-every-group", "2 files (first hundred.in)"}}) +
-         "groups: 1 (unheld.in) to 100 (hundred.in)\n"
-         "group-size: 0 (empty.in) to 256 (full.in)\n"
-         "values: 1 (unheld.in) to 256 (full.in)\n"
-         "answer: -1 (noroute.in) to 99 (hundred.in)\n"
+         "groups: 1 (unheld.in) to 100 (hundred.in) of 0 to 100\n"
+         "group-size: 0 (empty.in) to 256 (full.in) of 0 to 256\n"
+         "values: 1 (unheld.in) to 256 (full.in) of 0 to 25600\n"
+         "answer: -1 (noroute.in) to 99 (hundred.in) of -1 to 99\n"
          "left out: 1 with run-time errors\n",
      "",
      1},
@@ -613,10 +691,10 @@ const std::vector<Suite> suites = {
                         {"end-unheld", "1 file (first a.in)"},
                         {"same-group", "1 file (first c.in)"},
                         {"through-every-group", "1 file (first b.in)"}}) +
-         "groups: 0 (a.in) to 3 (b.in)\n"
-         "group-size: 2 (b.in) to 4 (c.in)\n"
-         "values: 0 (a.in) to 6 (b.in)\n"
-         "answer: 0 (a.in) to 2 (b.in)\n"
+         "groups: 0 (a.in) to 3 (b.in) of 0 to 100\n"
+         "group-size: 2 (b.in) to 4 (c.in) of 0 to 256\n"
+         "values: 0 (a.in) to 6 (b.in) of 0 to 25600\n"
+         "answer: 0 (a.in) to 2 (b.in) of -1 to 99\n"
          "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n",
      "grpdist: gone.in: ...",
      1},
@@ -671,10 +749,10 @@ const std::vector<Suite> suites = {
                         {"control-byte", "1 file (first control.in)"},
                         {"text-after-end", "1 file (first after.in)"},
                         {"wrapped-value", "2 files (first equal.in)"}}) +
-         "groups: 0 (eof.in) to 100 (largest.in)\n"
-         "group-size: -1 (negative.in) to 256 (largest.in)\n"
-         "values: 0 (eof.in) to 25600 (largest.in)\n"
-         "answer: -1 (long.in) to 0 (largest.in)\n"
+         "groups: 0 (eof.in) to 100 (largest.in) of 0 to 100\n"
+         "group-size: -1 (negative.in) to 256 (largest.in) of 0 to 256\n"
+         "values: 0 (eof.in) to 25600 (largest.in) of 0 to 25600\n"
+         "answer: -1 (long.in) to 0 (largest.in) of -1 to 99\n"
          "left out: none\n",
      "",
      0,
@@ -720,6 +798,27 @@ std::string field(const std::string& line, const std::string& name) {
 // Over the shared cases, each line of --overview tells what a plain run
 // does: its answer, or its error, and slips exactly where the case is not
 // clean.
+TEST(Overview, TheBoundsEndWithTheFormatsLimitsAndStrictSlipsAreSlips) {
+    const testing_support::Scratch dir;
+    std::ofstream(dir / "a.in", std::ios::binary) << "5 0\n1 1\n";
+    std::ofstream(dir / "b.in", std::ios::binary) << "5 2\n2 1 2\n2 2 3\n1 3\n";
+    std::ofstream(dir / "c.in", std::ios::binary) << "5  0\n1 1\n";
+    const auto told = testing_support::run(GRPDIST, {"--overview", "a.in", "b.in"}, "", dir);
+    EXPECT_NE(told.out.find(local("\ngroups: 0 (a.in) to 2 (b.in) of 0 to 100\n")),
+              std::string::npos)
+        << told.out;
+    EXPECT_NE(told.out.find(local("\nanswer: 0 (a.in) to 1 (b.in) of -1 to 99\n")),
+              std::string::npos)
+        << told.out;
+    const auto plain = testing_support::run(GRPDIST, {"--overview", "c.in"}, "", dir);
+    EXPECT_TRUE(plain.out.starts_with("c.in: groups=0 values=0 answer=0 ")) << plain.out;
+    EXPECT_EQ(plain.status, 0);
+    const auto strict = testing_support::run(GRPDIST, {"--overview", "--strict", "c.in"}, "", dir);
+    EXPECT_TRUE(strict.out.starts_with(local("c.in: groups=0 values=0 slips=1\n"))) << strict.out;
+    EXPECT_NE(strict.out.find(local("\ngroups: none of 0 to 100\n")), std::string::npos);
+    EXPECT_EQ(strict.status, 1);
+}
+
 TEST(Overview, EachReadingIsReachedWhereItsKindIsAccepted) {
     // A slip of each kind: --check reports it without --accept, and with
     // its kind accepted is silent, and --overview tells the feature.
@@ -816,26 +915,31 @@ std::uint64_t digest(const std::string& bytes) {
 TEST(MakeProgram, WritesTheSameBytesOnEverySystem) {
     // Known answers, the same for every build and system: line ends are LF
     // everywhere.
-    EXPECT_EQ(run({"--make", "--seed", "1", "no-groups"}, "").out, "86 0\n190 190\n");
+    EXPECT_EQ(run({"--make", "--seed", "1", "no-groups"}, "").out, "74 0\n114 113\n");
     struct Row {
         std::vector<std::string> args;
         std::uint64_t digest;
         std::size_t size;
     };
     const Row rows[] = {
-        {{"--make"}, 0xa499d11e08943fd3U, 783},
-        {{"--make", "--seed", "7", "largest", "tied-routes"}, 0x6882992ad1fee4a6U, 91815},
-        {{"--make", "--seed=4294967295", "through-every-group", "hex-number", "long-token"},
-         0xb678a67fb98febf7U,
-         1337},
+        {{"--make"}, 0x01648ccf68c7d47fU, 1276},
+        {{"--make", "--seed", "7", "largest", "tied-routes"}, 0xdf0e57f5b32fb95aU, 91815},
+        {{"--make", "--seed=18446744073709551615", "through-every-group", "hex-number",
+          "long-token"},
+         0x61c044ba560da933U,
+         339},
         {{"--make", "--seed", "0", "missing-numbers", "eof-mark", "control-byte", "wrapped-value"},
-         0xc0c3ff4513151882U,
-         2323},
+         0x9098213bfc57a894U,
+         1532},
         // FEATUREs are a set: their order and repeats change nothing.
         {{"--make", "--seed", "3", "negative-size", "start-in-several", "end-in-several",
           "empty-group", "negative-size"},
-         0xed4db1d71c100366U,
-         2294},
+         0x3c2a46e297616e59U,
+         1051},
+        {{"--make", "--seed", "11", "--groups", "20-30", "--group-size", "3-5", "--answer", "4-9",
+          "--without", "tied-routes,element-0"},
+         0x98e9a5fedf9c15a6U,
+         371},
     };
     for (const Row& row : rows) {
         const auto outcome = run(row.args, "");
@@ -858,6 +962,7 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
         std::string said; // as commands::matches takes it
     };
     const std::string hint = " (grpdist --help shows the usage)\n";
+    const std::string most_seed = "18446744073709551615";
     const Row rows[] = {
         {{"no-groups", "one-group"},
          "grpdist: --make: no-groups and one-group cannot hold together" + hint},
@@ -872,12 +977,12 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
         {{"one-group", "negative-size", "empty-group"},
          "grpdist: --make: one-group, empty-group and negative-size cannot hold together" + hint},
         {{"frob"}, "grpdist: frob: no such feature; the features are no-groups, one-group, ..."},
-        {{"--seed", "x"}, "grpdist: --seed: \"x\" is no count from 0 to 4294967295" + hint},
-        {{"--seed", "4294967296"},
-         "grpdist: --seed: \"4294967296\" is no count from 0 to 4294967295" + hint},
-        {{"--seed", "-1"}, "grpdist: --seed: \"-1\" is no count from 0 to 4294967295" + hint},
-        {{"--seed", "+1"}, "grpdist: --seed: \"+1\" is no count from 0 to 4294967295" + hint},
-        {{"--seed="}, "grpdist: --seed: \"\" is no count from 0 to 4294967295" + hint},
+        {{"--seed", "x"}, "grpdist: --seed: \"x\" is no count from 0 to " + most_seed + hint},
+        {{"--seed", "18446744073709551616"},
+         "grpdist: --seed: \"18446744073709551616\" is no count from 0 to " + most_seed + hint},
+        {{"--seed", "-1"}, "grpdist: --seed: \"-1\" is no count from 0 to " + most_seed + hint},
+        {{"--seed", "+1"}, "grpdist: --seed: \"+1\" is no count from 0 to " + most_seed + hint},
+        {{"--seed="}, "grpdist: --seed: \"\" is no count from 0 to " + most_seed + hint},
         {{"--accept", "all"},
          "grpdist: --accept: only with --check, --overview or --explain" + hint},
         {{"--check"},
@@ -898,9 +1003,35 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
     EXPECT_EQ(run({"--seed", "1"}, "5 0 1 1").status, 2);
 }
 
-TEST(MakeProgram, WritesASuite) {
-    // Twice from one seed, the same files; every feature and every bound
-    // reached; each answer what a run prints; only its own files touched.
+namespace {
+
+// The files of a suite's folder, by their paths in it, in order.
+std::vector<std::string> files_of(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            names.push_back(std::filesystem::relative(entry.path(), dir).generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The features that a fair instance reaches, and the reader's readings.
+const char* const readings[] = {"equal-elements", "hex-number",      "negative-size",
+                                "eof-mark",       "missing-numbers", "long-token",
+                                "control-byte",   "text-after-end",  "wrapped-value"};
+
+bool is_reading(const std::string& feature) {
+    return std::find(std::begin(readings), std::end(readings), feature) != std::end(readings);
+}
+
+} // namespace
+
+TEST(MakeProgram, WritesASuiteLaidOutForAJudge) {
+    // sample/ and secret/, every NAME.in beside NAME.ans, what a run
+    // prints, and NAME.desc, what it is for; twice from one seed, the same
+    // files; only its own files touched.
     const testing_support::Scratch dir;
     std::ofstream(dir / "mine.txt") << "kept";
     for (const char* into : {"a", "b"}) {
@@ -908,31 +1039,49 @@ TEST(MakeProgram, WritesASuite) {
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out + outcome.err, "");
     }
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "a")) {
-        names.push_back(entry.path().filename().string());
+    std::vector<std::string> expected;
+    for (const char* sample : {"chain", "no-route", "same-group"}) {
+        expected.push_back(std::string("sample/") + sample);
     }
-    std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 2U * (std::size(features) + 5));
-    EXPECT_EQ(names.front(), "100-groups.ans");
-    std::vector<std::string> overview = {"--overview", "--accept", "all"};
-    for (const auto& name : names) {
-        const std::string bytes = testing_support::read_file(dir / "a" / name);
-        EXPECT_TRUE(bytes == testing_support::read_file(dir / "b" / name)) << name;
-        if (name.ends_with(".in")) {
-            overview.push_back((dir / "a" / name).string());
-            const std::string answered =
-                testing_support::read_file(dir / "a" / (name.substr(0, name.size() - 3) + ".ans"));
-            EXPECT_EQ(run({(dir / "a" / name).string()}, "").out, answered) << name;
+    for (const char* feature : features) {
+        if (!is_reading(feature)) {
+            expected.push_back(std::string("secret/") + feature);
         }
     }
-    // No feature and no bound without an instance; nothing left out.
-    const auto told = run(overview, "");
-    const std::string tail = told.out.substr(told.out.find(local("\n\n")));
-    EXPECT_EQ(tail.find(": none"), tail.find("left out: none") + 8) << tail;
-    EXPECT_NE(tail.find(local("\ngroups: 0 (")), std::string::npos) << tail;
-    EXPECT_NE(tail.find(") to 100 ("), std::string::npos) << tail;
+    for (int i = 1; i <= 5; ++i) {
+        expected.push_back("secret/random-0" + std::to_string(i));
+    }
+    std::vector<std::string> names;
+    for (const std::string& name : expected) {
+        for (const char* ending : {".ans", ".desc", ".in"}) {
+            names.push_back(name + ending);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(files_of(dir / "a"), names);
+    EXPECT_EQ(files_of(dir / "a"), files_of(dir / "b"));
+    std::vector<std::string> strict = {"--check", "--strict"};
+    for (const std::string& name : expected) {
+        const auto path = [&](const char* ending) { return dir / "a" / (name + ending); };
+        for (const char* ending : {".in", ".ans", ".desc"}) {
+            EXPECT_TRUE(testing_support::read_file(path(ending)) ==
+                        testing_support::read_file(dir / "b" / (name + ending)))
+                << name << ending;
+        }
+        EXPECT_EQ(run({path(".in").string()}, "").out, testing_support::read_file(path(".ans")))
+            << name;
+        EXPECT_TRUE(testing_support::read_file(path(".desc")).starts_with("for: ")) << name;
+        strict.push_back(path(".in").string());
+    }
+    // Fair: in the canonical layout and the format's bounds.
+    const auto checked = run(strict, "");
+    EXPECT_EQ(checked.status, 0) << checked.err;
     EXPECT_EQ(testing_support::read_file(dir / "mine.txt"), "kept");
+    // The last random file is a judge's largest.
+    const std::string largest = testing_support::read_file(dir / "a/secret/random-05.in");
+    EXPECT_TRUE(largest.substr(largest.find(' ') + 1).starts_with("100\n256 "))
+        << largest.substr(0, 40);
+    EXPECT_GT(largest.size(), 90000U);
 
     // A DIR that is a file; a file of the suite's that cannot be written,
     // which is named while the others are written. A name in DIR is joined
@@ -941,28 +1090,64 @@ TEST(MakeProgram, WritesASuite) {
     EXPECT_EQ(plain.status, 1);
     EXPECT_TRUE(plain.err.starts_with("grpdist: " + (dir / "mine.txt").string() + ": "))
         << plain.err;
-    std::filesystem::create_directories(dir / "c" / "tied-routes.in");
+    std::filesystem::create_directories(dir / "c" / "secret" / "tied-routes.in");
     const auto blocked = run({"--make-suite", (dir / "c").string()}, "");
     EXPECT_EQ(blocked.status, 1);
-    EXPECT_TRUE(blocked.err.starts_with("grpdist: " + (dir / "c").string() + "/tied-routes.in: "))
+    EXPECT_TRUE(
+        blocked.err.starts_with("grpdist: " + (dir / "c").string() + "/secret/tied-routes.in: "))
         << blocked.err;
     EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 1) << blocked.err;
-    EXPECT_TRUE(std::filesystem::exists(dir / "c" / "tied-routes.ans"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "c" / "wrapped-value.in"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "c" / "secret" / "tied-routes.ans"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "c" / "secret" / "element-0.in"));
+}
+
+TEST(MakeProgram, ASuiteWithItsReadingsMeansThemAndNothingElse) {
+    // With --readings, the probes in secret/readings/, each with its
+    // intent beside it: --overview of every instance, with no --accept,
+    // reaches every feature and leaves nothing out. A probe copied alone
+    // reports its slips again.
+    const testing_support::Scratch dir;
+    ASSERT_EQ(run({"--make-suite", (dir / "s").string(), "--readings"}, "").status, 0);
+    std::vector<std::string> overview = {"--overview"};
+    for (const std::string& name : files_of(dir / "s")) {
+        if (name.ends_with(".in")) {
+            overview.push_back((dir / "s" / name).string());
+        }
+    }
+    const auto told = run(overview, "");
+    EXPECT_EQ(told.status, 0) << told.err;
+    const std::string tail = told.out.substr(told.out.find(local("\n\n")));
+    EXPECT_EQ(tail.find(": none"), tail.find("left out: none") + 8) << tail;
+    for (const char* reading : readings) {
+        const std::string probe = std::string("secret/readings/") + reading + ".in";
+        ASSERT_TRUE(std::filesystem::exists(dir / "s" / probe)) << probe;
+        EXPECT_TRUE(
+            testing_support::read_file(dir / "s" / (probe.substr(0, probe.size() - 3) + ".desc"))
+                .find("\naccept: ") != std::string::npos)
+            << probe;
+        EXPECT_EQ(run({"--check", "--strict", (dir / "s" / probe).string()}, "").status, 0)
+            << probe;
+        const testing_support::Scratch alone;
+        std::filesystem::copy_file(dir / "s" / probe, alone / "probe.in");
+        // The mark after the end and a number in hexadecimal are slips of
+        // the layout alone.
+        const bool strict_only = probe.find("eof-mark") != std::string::npos ||
+                                 probe.find("hex-number") != std::string::npos;
+        const auto plain = testing_support::run(GRPDIST, {"--check", "probe.in"}, "", alone);
+        EXPECT_EQ(plain.status, strict_only ? 0 : 1) << probe << ": " << plain.err;
+        const auto own =
+            testing_support::run(GRPDIST, {"--check", "--strict", "probe.in"}, "", alone);
+        EXPECT_EQ(own.status, 1) << probe;
+    }
 }
 
 namespace {
 
-// The files of a suite, each name and its bytes after a NUL, in the order
-// of their names.
+// The files of a suite, each path and its bytes after a NUL, in the
+// order of their paths.
 std::string suite_bytes(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
     std::string all;
-    for (const auto& name : names) {
+    for (const auto& name : files_of(dir)) {
         all += name + '\0' + testing_support::read_file(dir / name);
     }
     return all;
@@ -979,16 +1164,16 @@ TEST(MakeProgram, TheSameSuiteFromEachSeedWhereverItsOptionsStand) {
         std::size_t size;
     };
     const Row rows[] = {
-        {1, 0x84ab20d984863663U, 244979},  {2, 0x3f1439b4b9369b51U, 234184},
-        {3, 0xf3d1959d6776946cU, 253994},  {4, 0x44e2b1fe7dce9985U, 234666},
-        {5, 0x77e56ec3d31c8155U, 245145},  {6, 0x48870f6ae4912fe2U, 250207},
-        {7, 0x7ea24458c43c5f3bU, 245754},  {8, 0x82229492bb956fe2U, 232319},
-        {9, 0xe3f7cb58bd7aba2eU, 254421},  {10, 0xe974d1ed5dea9014U, 241451},
-        {11, 0x88928e7940bf3b4fU, 241619}, {12, 0x168e84b9049f6574U, 236885},
-        {13, 0x858141ce37791e22U, 251832}, {14, 0x19b225954fb8e052U, 226436},
-        {15, 0x214e707d94886b5bU, 237457}, {16, 0xbd3355e1db334384U, 235897},
-        {17, 0x5a1439e46621ae01U, 221857}, {18, 0x7634a64482361cd9U, 236155},
-        {19, 0xe42a92c55d98d3abU, 242688}, {20, 0xf2620ba76c26772eU, 237126},
+        {1, 0x7ee16db5ecaa30e7U, 275966},  {2, 0x3bab517e08dea991U, 276656},
+        {3, 0x9881ac85534665a3U, 271790},  {4, 0x686ae0e9d840a93aU, 267534},
+        {5, 0xd67396848e7d3f3dU, 275787},  {6, 0xd9784dce9cfa32e6U, 283743},
+        {7, 0x3b3e9187b5b91b90U, 264536},  {8, 0xc2ec95df3e245fa2U, 271238},
+        {9, 0x8bddf30d88f524ccU, 275319},  {10, 0xffb469ac222d53e6U, 275111},
+        {11, 0xed7d17a329fd3ee1U, 278353}, {12, 0xe91642f795c5a3ebU, 283262},
+        {13, 0x5de3082e7facdbd4U, 278726}, {14, 0x581d6f52335430e4U, 277540},
+        {15, 0x5ef1c234ba5afd9aU, 266314}, {16, 0x4542e1aa3b993e1fU, 281974},
+        {17, 0x1d970ec032b16202U, 267858}, {18, 0x837730f2a4b92013U, 276076},
+        {19, 0xb3c49f689d5390a7U, 272800}, {20, 0x1a4bf3278a46b06eU, 276944},
     };
     const testing_support::Scratch dir;
     for (const Row& row : rows) {

@@ -142,7 +142,8 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
          2,
          "",
          "grpdist: --accept: no kind \"frob\"; the kinds are wrapped-value, negative-size, "
-         "missing-numbers, long-token, control-byte, text-after-end and all" +
+         "missing-numbers, long-token, control-byte, text-after-end, layout, number-form, bounds "
+         "and all" +
              refused,
          false},
         {{"--check", "--accept=all,frob,x"},
