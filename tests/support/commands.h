@@ -71,6 +71,11 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         rows.push_back({{"--make-suite", "d"}, 2, "", "grpdist: --make-suite" + absent, false});
         rows.push_back({{"--seed", "1", "--make"}, 2, "", "grpdist: --seed" + absent, false});
         rows.push_back({{"--seed=1"}, 2, "", "grpdist: --seed=1" + absent, false});
+        for (const char* option :
+             {"--strict", "--groups", "--group-size", "--answer", "--without", "--readings"}) {
+            rows.push_back(
+                {{option, "1"}, 2, "", std::string("grpdist: ") + option + absent, false});
+        }
         return rows;
     }
     const std::vector<Row> more = {
