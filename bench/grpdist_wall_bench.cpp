@@ -20,12 +20,12 @@
 // timed and shown: the start-up rows of a statically linked grpdist
 // against the floor linked so too, say.
 #include "inputs.h"
+#include "processes.h"
 #include "reference.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,17 +36,13 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern "C" char** environ;
 
 namespace {
 
 struct Program {
     std::string name;
-    std::vector<std::string> words; // the program's path, then its arguments
+    bench::Command words; // the program's path, then its arguments
 };
 
 struct Input {
@@ -56,91 +52,11 @@ struct Input {
     std::string answer;
 };
 
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t space = text.find(' ', at);
-        const std::size_t stop = space == std::string::npos ? text.size() : space;
-        if (stop > at) {
-            words.push_back(text.substr(at, stop - at));
-        }
-        at = stop + 1;
-    }
-    return words;
-}
-
-pid_t spawn(std::vector<std::string> words, int in, int out) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    std::vector<char*> argv;
-    for (auto& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        throw std::runtime_error("cannot start " + words[0]);
-    }
-    return pid;
-}
-
-bool ended_well(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Runs `program` once on `input`, its output to `out`; returns the wall
-// time in seconds, from the start of the first process to the end of the
-// last.
-double run_once(const std::vector<std::string>& program, const std::filesystem::path& input,
-                bool piped, int out) {
-    const auto began = std::chrono::steady_clock::now();
-    const int file = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-    bool good = file >= 0;
-    if (piped) {
-        int ends[2] = {-1, -1};
-        good = good && pipe(ends) == 0 && fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
-               fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
-        if (good) {
-            const pid_t feeder = spawn({"/bin/cat"}, file, ends[1]);
-            close(ends[1]);
-            const pid_t reader = spawn(program, ends[0], out);
-            close(ends[0]);
-            good = ended_well(reader);
-            good = ended_well(feeder) && good;
-        } else {
-            for (const int end : ends) {
-                if (end >= 0) {
-                    close(end);
-                }
-            }
-        }
-    } else {
-        good = good && ended_well(spawn(program, file, out));
-    }
-    close(file);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-    if (!good) {
-        throw std::runtime_error(program[0] + " failed on " + input.string());
-    }
-    return took.count();
-}
-
 std::map<std::string, std::vector<double>> times;
 int null_output = -1;
 
 std::string key(const Input& input, bool piped, const Program& program) {
     return input.name + (piped ? " through a pipe" : " from a file") + "|" + program.name;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Each program must answer each input as grpdist does, else its time
@@ -151,7 +67,7 @@ void check_answers(const std::vector<Program>& programs, const std::vector<Input
         for (const auto& program : programs) {
             const auto answer = work / "answer";
             const int out = open(answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            run_once(program.words, input.file, false, out);
+            bench::run_once(program.words, input.file, false, out);
             close(out);
             std::ifstream text(answer, std::ios::binary);
             const std::string got((std::istreambuf_iterator<char>(text)), {});
@@ -189,7 +105,7 @@ int main(int argc, char** argv) {
             (void)std::fprintf(stderr, "grpdist_wall_bench: not NAME=COMMAND: %s\n", argv[i]);
             return 2;
         }
-        programs.push_back({named.substr(0, equals), split(named.substr(equals + 1))});
+        programs.push_back({named.substr(0, equals), bench::split(named.substr(equals + 1))});
     }
     char pattern[] = "/tmp/grpdist-wall-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -221,8 +137,8 @@ int main(int argc, char** argv) {
                                              [name, words = program.words, file = input.file,
                                               piped](benchmark::State& state) {
                                                  for (auto _ : state) {
-                                                     const double took =
-                                                         run_once(words, file, piped, null_output);
+                                                     const double took = bench::run_once(
+                                                         words, file, piped, null_output);
                                                      state.SetIterationTime(took);
                                                      times[name].push_back(took);
                                                  }
@@ -244,12 +160,12 @@ int main(int argc, char** argv) {
             if (times[key(input, piped, programs[0])].empty()) {
                 continue;
             }
-            const double ours = median(times[key(input, piped, programs[0])]);
+            const double ours = bench::median(times[key(input, piped, programs[0])]);
             std::printf("%-24s grpdist %8.2f ms",
                         (input.name + (piped ? " through a pipe" : " from a file")).c_str(),
                         ours * 1000);
             for (std::size_t i = 1; i < programs.size(); ++i) {
-                const double theirs = median(times[key(input, piped, programs[i])]);
+                const double theirs = bench::median(times[key(input, piped, programs[i])]);
                 std::printf("  %s %8.2f ms (%.2f)", programs[i].name.c_str(), theirs * 1000,
                             theirs > 0 ? ours / theirs : 0);
             }

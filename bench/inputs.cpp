@@ -82,6 +82,8 @@ std::string input(const std::string& name) {
         text = hundred_groups(20, 100, 256);
     } else if (name == "largest") {
         text = hundred_groups(1000, 1000, 100000);
+    } else if (name == "clean") {
+        text = hundred_groups(1650, 1650, 256);
     } else if (name == "sample") {
         std::ifstream sample(SAMPLE, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(sample), {});

@@ -208,18 +208,18 @@ enum class Stop { none, counts, group_count, size, member, ends };
 //     takes none;
 //   exhausted() tells whether every later number reads as 0, so that the
 //     rest of a group's members add element 0 alone;
-//   member(set, element) is called before each member read one by one is
-//     added to its group's set.
+//   member(set, value) is called with each member read one by one, before
+//     its element is added to its group's set.
 template <typename R>
 concept Reader = requires(R& r, Field field, std::int32_t& value, std::int32_t n, Elements& set,
-                          const Elements& held, unsigned element) {
+                          const Elements& held) {
     { r.number(field, value) } -> std::same_as<bool>;
     { r.group_count_refused(n) } -> std::same_as<void>;
     { r.begin_members(n) } -> std::same_as<void>;
     { r.scan(n) } -> std::same_as<std::int32_t>;
     { r.end_members(set) } -> std::same_as<void>;
     { r.exhausted() } -> std::same_as<bool>;
-    { r.member(held, element) } -> std::same_as<void>;
+    { r.member(held, n) } -> std::same_as<void>;
 };
 
 // Walks an instance's numbers in the order they stand, as a run reads
@@ -260,7 +260,7 @@ template <Reader R> Stop walk(R& r, Instance& in) {
             if (!r.number({Field::member, g, i + 1}, x)) {
                 return Stop::member;
             }
-            r.member(set, element_of(x));
+            r.member(set, x);
             set.add(element_of(x));
         }
         r.end_members(set);

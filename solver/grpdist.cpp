@@ -226,7 +226,7 @@ struct Reader {
     static bool exhausted() {
         return in.ended || (in.start < in.end && in.buffer[in.start] == format::end_of_file);
     }
-    static void member(const Elements& /*set*/, unsigned /*element*/) {}
+    static void member(const Elements& /*set*/, std::int32_t /*value*/) {}
 };
 
 // ---- The overlap matrix and the shortest paths

@@ -66,6 +66,7 @@ enum class Refused {
     unknown_kind, // `detail`, up to a comma, among --accept's kinds
     only_with,    // an option without a mode that takes it
     unknown_feature,
+    unknown_wrong, // no wrong solution that --fails knows
     clash,         // what --make is asked cannot hold together
     bad_seed,      // `detail`, no count from 0 to 18446744073709551615
     bad_groups,    // `detail`, no count or range of them from 0 to 100
@@ -102,6 +103,7 @@ struct Command {
     bool seeded = false;
     std::uint64_t features = 0; // that --make is to reach
     std::uint64_t without = 0;  // and not to reach
+    std::uint32_t fails = 0;    // the wrong solutions that it is to fail
     // The targets of --make that were given, a bit each (--groups,
     // --group-size and --answer, in that order), each a range and as it
     // was typed.
@@ -121,6 +123,7 @@ struct Command {
     // What clashes: features asked, left out, and targets given.
     std::uint64_t clash = 0;
     std::uint64_t clash_without = 0;
+    std::uint32_t clash_fails = 0;
     unsigned clash_given = 0;
     bool help = false;
     bool version = false;

@@ -27,7 +27,7 @@ bool absent(const char* word) {
     // The setters' options, one string, to keep the program small.
     const char* option =
         "--check --overview --explain --make --make-suite --accept --seed --strict "
-        "--groups --group-size --answer --without --readings ";
+        "--groups --group-size --answer --without --fails --readings --draw ";
     while (*option != '\0') {
         const char* w = word;
         while (*w == *option && *w != '\0') {

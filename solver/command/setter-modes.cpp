@@ -62,7 +62,9 @@ int overview_files(const Command& c) {
     return status == 0 ? 0 : 1;
 }
 
-int explain_file(const Command& c) {
+// --explain and --draw: their one FILE in the place of standard input,
+// and what its record says it means beside what --accept names.
+int as_run(const Command& c, int (*look)(const Console&, const char*, unsigned)) {
     const char* file = c.operand_count == 1 && !same(c.operands[0], "-") ? c.operands[0] : nullptr;
     if (file != nullptr) {
         if (const long failed = streams::take_input(file); failed != 0) {
@@ -70,7 +72,15 @@ int explain_file(const Command& c) {
         }
     }
     const unsigned meant = file != nullptr ? intent(streams::writer(), file) : 0U;
-    return explain(streams::console(), file, c.accepted | meant);
+    return look(streams::console(), file, c.accepted | meant);
+}
+
+int explain_file(const Command& c) {
+    return as_run(c, explain);
+}
+
+int draw_file(const Command& c) {
+    return as_run(c, draw);
 }
 
 // What --make is asked, as the command line gives it.
@@ -78,6 +88,7 @@ Ask ask_of(const Command& c) {
     Ask a;
     a.wanted = c.features;
     a.unwanted = c.without;
+    a.fails = c.fails;
     a.given = c.given;
     Bounds* bounds[] = {&a.groups, &a.sizes, &a.answer};
     for (int t = 0; t < 3; ++t) {
@@ -121,6 +132,7 @@ Refused read_features(Command& c) {
     const Clash clash = clashing(ask_of(c));
     c.clash = clash.wanted;
     c.clash_without = clash.unwanted;
+    c.clash_fails = clash.fails;
     c.clash_given = clash.given;
     c.subject = c.typed;
     return clash.any() ? Refused::clash : Refused::none;
@@ -208,28 +220,38 @@ Refused take_answer(Command& c, const char* value) {
     return take_target(c, value, 2, -1, format::most_groups - 1, Refused::bad_answer);
 }
 
-// The features of --without, "FEATURE[,FEATURE...]"; a refusal names the
-// first unknown one.
-Refused take_without(Command& c, const char* value) {
-    static char unknown[64];
+// Each name of `value`, "NAME[,NAME...]", added to `set` by what `named`
+// finds of it; a refusal names the first unknown one.
+template <typename Set, typename Named>
+Refused take_names(Command& c, const char* value, Set& set, Named named, Refused unknown) {
+    static char name[64];
     for (const char* at = value;;) {
         std::size_t size = 0;
-        while (at[size] != '\0' && at[size] != ',' && size + 1 < sizeof unknown) {
-            unknown[size] = at[size];
+        while (at[size] != '\0' && at[size] != ',' && size + 1 < sizeof name) {
+            name[size] = at[size];
             ++size;
         }
-        unknown[size] = '\0';
-        const int f = feature_named(unknown);
-        if (f < 0) {
-            c.subject = unknown;
-            return Refused::unknown_feature;
+        name[size] = '\0';
+        const int i = named(name);
+        if (i < 0 || (at[size] != ',' && at[size] != '\0')) {
+            c.subject = name;
+            return unknown;
         }
-        c.without |= feature_bit(f);
-        if (at[size] != ',') {
-            return at[size] == '\0' ? Refused::none : Refused::unknown_feature;
+        set |= Set{1} << static_cast<unsigned>(i);
+        if (at[size] == '\0') {
+            return Refused::none;
         }
         at += size + 1;
     }
+}
+
+// The features of --without, and the wrong solutions of --fails.
+Refused take_without(Command& c, const char* value) {
+    return take_names(c, value, c.without, feature_named, Refused::unknown_feature);
+}
+
+Refused take_fails(Command& c, const char* value) {
+    return take_names(c, value, c.fails, wrong_named, Refused::unknown_wrong);
 }
 
 Refused take_strict(Command& c, const char* /*value*/) {
@@ -240,6 +262,13 @@ Refused take_strict(Command& c, const char* /*value*/) {
 Refused take_readings(Command& c, const char* /*value*/) {
     c.readings = true;
     return Refused::none;
+}
+
+// The wrong solutions, for the usage.
+const char* wrong_name(int i) {
+    return i >= 0 && i < static_cast<int>(wrongs().size())
+               ? wrongs()[static_cast<std::size_t>(i)].name
+               : nullptr;
 }
 
 // The kinds of slip, for the usage.
@@ -261,17 +290,22 @@ constexpr Mode mode_table[] = {
     {"--explain", "[--accept KIND,...] [FILE]",
      "after the answer, the route behind it, a group a line", takes::one_file | takes::accept,
      nullptr, explain_file},
+    {"--draw", "[--accept KIND,...] [FILE]",
+     "the instance as a graph in Graphviz's DOT language, the route drawn apart",
+     takes::one_file | takes::accept, nullptr, draw_file},
     {"--make",
      "[--seed N] [--groups A[-B]] [--group-size A[-B]]\n"
-     "                      [--answer A[-B]] [--without FEATURE,...] [FEATURE...]",
+     "                      [--answer A[-B]] [--without FEATURE,...]\n"
+     "                      [--fails WRONG,...] [FEATURE...]",
      "an instance that reaches every FEATURE named, as --overview names them, and none "
      "left out, with the group count, every group's size and the answer in the ranges "
      "given, drawn from the seed N",
      takes::features | takes::seed | takes::targets, read_features, make_one},
     {"--make-suite", "DIR [--seed N] [--readings]",
      "into DIR, small instances in sample/, and in secret/ an instance for each feature "
-     "and a few random ones, each NAME.in with its answer in NAME.ans and what it is for "
-     "in NAME.desc; with --readings, probes of the reader's readings in secret/readings/",
+     "and each wrong solution and a few random ones, each NAME.in with its answer in "
+     "NAME.ans and what it is for in NAME.desc; with --readings, probes of the reader's "
+     "readings in secret/readings/",
      takes::folder | takes::seed | takes::readings, nullptr, make_folder},
 };
 
@@ -293,6 +327,9 @@ constexpr Option option_table[] = {
     {"--answer", takes::targets, "an answer", "the answer, -1 to 99", nullptr, take_answer},
     {"--without", takes::targets, "a FEATURE", "features that the instance must not reach", nullptr,
      take_without},
+    {"--fails", takes::targets, "a wrong solution",
+     "wrong solutions whose answer to the instance must not be the right one:", wrong_name,
+     take_fails},
     {"--readings", takes::readings, nullptr,
      "with --make-suite, probes of the reader's readings too", nullptr, take_readings},
 };
@@ -306,13 +343,18 @@ void write_names(Text& out, const char* const* names, int count, const char* las
     }
 }
 
-void list_modes(Text& out, const Command& /*c*/) {
-    const char* names[std::size(mode_table)];
+// Writes the name that `name` picks of each of `rows`, as a list.
+template <typename Rows, typename Name> void write_all(Text& out, const Rows& rows, Name name) {
+    const char* names[64];
     int count = 0;
-    for (const Mode& m : mode_table) {
-        names[count++] = m.option;
+    for (const auto& row : rows) {
+        names[count++] = row.*name;
     }
     write_names(out, names, count);
+}
+
+void list_modes(Text& out, const Command& /*c*/) {
+    write_all(out, mode_table, &Mode::option);
 }
 
 // The modes that take the option refused.
@@ -332,21 +374,15 @@ void list_takers(Text& out, const Command& c) {
 }
 
 void list_kinds(Text& out, const Command& /*c*/) {
-    const char* names[16];
-    int count = 0;
-    for (const Kind& k : kinds()) {
-        names[count++] = k.name;
-    }
-    write_names(out, names, count);
+    write_all(out, kinds(), &Kind::name);
+}
+
+void list_wrongs(Text& out, const Command& /*c*/) {
+    write_all(out, wrongs(), &Wrong::name);
 }
 
 void list_features(Text& out, const Command& /*c*/) {
-    const char* names[64];
-    int count = 0;
-    for (const Feature& f : features()) {
-        names[count++] = f.name;
-    }
-    write_names(out, names, count);
+    write_all(out, features(), &Feature::name);
 }
 
 // What clashes: the features asked, those left out, and the targets, as
@@ -357,6 +393,9 @@ void list_clash(Text& out, const Command& c) {
     for (std::size_t f = 0; f < features().size(); ++f) {
         count += (has(c.clash, static_cast<int>(f)) ? 1 : 0) +
                  (has(c.clash_without, static_cast<int>(f)) ? 1 : 0);
+    }
+    for (std::size_t w = 0; w < wrongs().size(); ++w) {
+        count += (c.clash_fails >> w & 1U) != 0 ? 1 : 0;
     }
     for (unsigned t = 0; t < 3; ++t) {
         count += (c.clash_given >> t & 1U) != 0 ? 1 : 0;
@@ -374,6 +413,12 @@ void list_clash(Text& out, const Command& c) {
             }
         }
     }
+    for (std::size_t w = 0; w < wrongs().size(); ++w) {
+        if ((c.clash_fails >> w & 1U) != 0) {
+            next();
+            out << "--fails " << wrongs()[w].name;
+        }
+    }
     for (unsigned t = 0; t < 3; ++t) {
         if ((c.clash_given >> t & 1U) != 0) {
             next();
@@ -389,6 +434,7 @@ constexpr Refusal refusal_table[] = {
     {Refused::unknown_kind, "no kind \"@\"; the kinds are *", list_kinds},
     {Refused::only_with, "only with *", list_takers},
     {Refused::unknown_feature, "no such feature; the features are *", list_features},
+    {Refused::unknown_wrong, "no such wrong solution; they are *", list_wrongs},
     {Refused::clash, "* cannot hold together", list_clash},
     {Refused::bad_seed, "\"@\" is no count from 0 to 18446744073709551615", nullptr},
     {Refused::bad_groups, "\"@\" is no count from 0 to 100, nor a range A-B of them", nullptr},

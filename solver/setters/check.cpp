@@ -455,6 +455,81 @@ constexpr std::int64_t longest_row = 65536;
 // that none can pass its range on any input a system can hold.
 static_assert(sizeof(Findings::slips) == 8 && sizeof(Findings::values) == 8);
 
+// The values outside 0 to 255 of one instance, as they stand, each with
+// the groups that hold it: a table of fixed room, so that a reading that
+// keeps values whole needs no allocation. A bounded instance has at most
+// 25,600 values; past that many the table is full.
+class WideValues {
+  public:
+    // Adds `value` to group `g` (from 0): false where the table is full.
+    bool add(std::int32_t value, int g) {
+        Slot* slot = find(value);
+        if (!slot->used) {
+            if (count_ == most) {
+                return false;
+            }
+            slot->used = true;
+            slot->value = value;
+            used_[count_++] = static_cast<std::uint16_t>(slot - slots_);
+        }
+        slot->groups.add(static_cast<unsigned>(g));
+        return true;
+    }
+
+    // The groups that hold `value`.
+    format::Elements holders(std::int32_t value) {
+        const Slot* slot = find(value);
+        return slot->used ? slot->groups : format::Elements{};
+    }
+
+    // Adds to `meets[g]` every group that shares a value with group g.
+    void meetings(format::Elements* meets) const {
+        for (int i = 0; i < count_; ++i) {
+            const format::Elements& groups = slots_[used_[i]].groups;
+            for (unsigned g = 0; g < format::most_groups; ++g) {
+                if (groups.holds(g)) {
+                    for (unsigned w = 0; w < 4; ++w) {
+                        meets[g].words[w] |= groups.words[w];
+                    }
+                }
+            }
+        }
+    }
+
+    // Empties the table for the next instance.
+    void clear() {
+        for (int i = 0; i < count_; ++i) {
+            slots_[used_[i]] = Slot{};
+        }
+        count_ = 0;
+    }
+
+  private:
+    static constexpr int most = 25600;
+    static constexpr unsigned room = 32768; // a power of 2, some way above `most`
+    struct Slot {
+        std::int32_t value = 0;
+        bool used = false;
+        format::Elements groups = {};
+    };
+
+    // The slot of `value`, or the free one where it would go.
+    Slot* find(std::int32_t value) {
+        unsigned at = (static_cast<std::uint32_t>(value) * 2654435761U) >> 17U;
+        while (slots_[at].used && slots_[at].value != value) {
+            at = (at + 1) & (room - 1);
+        }
+        return &slots_[at];
+    }
+
+    Slot slots_[room];
+    std::uint16_t used_[most] = {};
+    int count_ = 0;
+};
+
+// One table serves every check, one instance at a time.
+WideValues wide_values;
+
 // The check itself, and the reader that it walks the instance with
 // (format::walk): the numbers one by one, each said of where it is
 // wrong.
@@ -480,11 +555,23 @@ class Checker {
     static void begin_members(std::int32_t /*k*/) {}
     static std::int32_t scan(std::int32_t /*most*/) { return 0; }
     static void end_members(format::Elements& /*set*/) {}
-    [[nodiscard]] bool exhausted() const { return over_; }
-    // A member that the text gives (not one read as 0 past its end) that
-    // its group holds already.
-    void member(const format::Elements& set, unsigned element) {
+    // Once the input is over, the rest of a group's members read as 0.
+    bool exhausted() {
+        if (over_ && findings_ != nullptr) {
+            keep_whole(0);
+        }
+        return over_;
+    }
+    // A member read: one that the text gives (not one read as 0 past its
+    // end) that its group holds already is repeated; and a reading that
+    // keeps values whole sees it as it stands.
+    void member(const format::Elements& set, std::int32_t value) {
+        if (findings_ == nullptr) {
+            return; // --check says nothing of either
+        }
+        const unsigned element = format::element_of(value);
         found_.repeated_element = found_.repeated_element || (!over_ && set.holds(element));
+        keep_whole(value);
     }
 
     // A separator other than a space, at the byte at hand; and a control
@@ -497,6 +584,20 @@ class Checker {
     void control(unsigned char c);
 
   private:
+    // A member `value` of the group being read, as a reading that keeps
+    // values whole sees it.
+    void keep_whole(std::int32_t value) {
+        if (value >= 0 && value <= 255) {
+            found_.plain[group_ - 1].add(static_cast<unsigned>(value));
+        } else if (!wide_values.add(value, group_ - 1)) {
+            found_.whole = false;
+        }
+    }
+
+    // Gathers what the reading that keeps values whole has seen, once the
+    // walk is over.
+    void gather_whole();
+
     // Reports `said` at `place`, of what the bytes from `from` to `to`
     // make. The same slip again on the bytes straight after, while the run
     // is not over, only lengthens the report; any other writes it out.
@@ -549,6 +650,7 @@ class Checker {
     bool wrong_ = false;       // a report that is not accepted, a slip or not
     bool over_ = false;        // no more numbers to be had
     bool stopped_ = false;
+    std::int32_t group_ = 0; // whose size or members are being read, from 1
 
     // The last token: where it starts and ends, and whether it was one of
     // 32 bytes that may have been split.
@@ -640,6 +742,9 @@ void Checker::control(unsigned char c) {
 
 bool Checker::number(Field field, std::int32_t& value) {
     value = 0;
+    if (field.kind == Field::size) {
+        group_ = field.group;
+    }
     // The run reads on now for this number, and so may the check.
     look_for_split(true);
     if (over_) {
@@ -849,8 +954,29 @@ void Checker::judge_token(const Field& field, const Token& token, std::int32_t v
     }
 }
 
+void Checker::gather_whole() {
+    wide_values.meetings(found_.wide_meets);
+    const Instance& in = found_.instance;
+    const auto holders = [this, &in](std::int32_t v) {
+        if (v < 0 || v > 255) {
+            return wide_values.holders(v);
+        }
+        format::Elements groups{};
+        for (int g = 0; g < in.groups; ++g) {
+            if (found_.plain[g].holds(static_cast<unsigned>(v))) {
+                groups.add(static_cast<unsigned>(g));
+            }
+        }
+        return groups;
+    };
+    found_.start_whole = holders(in.start);
+    found_.end_whole = holders(in.end);
+    wide_values.clear();
+}
+
 int Checker::run() {
     const format::Stop stop = format::walk(*this, found_.instance);
+    gather_whole();
     if (stop == format::Stop::none && !as_run_) {
         read_after_end();
     }

@@ -47,6 +47,24 @@ constexpr Bounds several{2, most};
 constexpr Bounds no_answer{-1, -1};
 constexpr Bounds zero{0, 0};
 
+bool same_name(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The row of `rows` whose name is `name`, whole, or -1.
+template <typename Row, std::size_t n> int row_named(const Row (&rows)[n], const char* name) {
+    for (std::size_t r = 0; r < n; ++r) {
+        if (same_name(rows[r].name, name)) {
+            return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
 bool equal_values(const Judged& j) {
     return j.answered.start == j.answered.end;
 }
@@ -204,6 +222,214 @@ constexpr Feature feature_table[] = {
 };
 static_assert(std::size(feature_table) <= 64, "a set of features is 64 bits");
 
+// ---- The wrong solutions
+
+// The answer that a run gives over an overlap graph of groups 1 to M:
+// `meets(x, y)` whether groups x and y share an element, `starts(g)` and
+// `ends(g)` whether group g holds the start or the end, `joined` whether
+// the start and the end meet at once, and `same` whether their values
+// are. A breadth-first search from the start, as the run's shortest paths
+// give it.
+template <typename Meets, typename Starts, typename Ends>
+std::int32_t answer_over(int m, Meets meets, Starts starts, Ends ends, bool joined, bool same) {
+    int distance[most + 1];
+    int queue[most + 1];
+    int head = 0;
+    int tail = 0;
+    int to_end = joined ? 1 : -1;
+    for (int g = 1; g <= m; ++g) {
+        distance[g] = starts(g) ? 1 : -1;
+        if (distance[g] > 0) {
+            queue[tail++] = g;
+        }
+    }
+    while (head < tail) {
+        const int x = queue[head++];
+        if (ends(x) && (to_end < 0 || distance[x] + 1 < to_end)) {
+            to_end = distance[x] + 1;
+        }
+        for (int y = 1; y <= m; ++y) {
+            if (distance[y] < 0 && meets(x, y)) {
+                distance[y] = distance[x] + 1;
+                queue[tail++] = y;
+            }
+        }
+    }
+    return to_end < 0 ? -1 : same ? 0 : to_end - 2;
+}
+
+// The answer over the groups as the run reads them, but for what `starts`,
+// `ends` and `joined` make of the ends; `lost` is a group that is taken as
+// empty, or 0.
+template <typename Starts, typename Ends>
+std::int32_t answer_as_read(const Judged& j, Starts starts, Ends ends, bool joined, int lost = 0) {
+    const Instance& in = j.found.instance;
+    return answer_over(
+        in.groups,
+        [&in, lost](int x, int y) {
+            return x != lost && y != lost && in.sets[x - 1].overlaps(in.sets[y - 1]);
+        },
+        [&starts, lost](int g) { return g != lost && starts(g); },
+        [&ends, lost](int g) { return g != lost && ends(g); }, joined, in.start == in.end);
+}
+
+bool holds_start(const Judged& j, int g) {
+    return j.found.instance.sets[g - 1].holds(format::element_of(j.found.instance.start));
+}
+
+bool holds_end(const Judged& j, int g) {
+    return j.found.instance.sets[g - 1].holds(format::element_of(j.found.instance.end));
+}
+
+// The lowest-numbered group that `holds` says holds an end, or 0.
+template <typename Holds> int first_holding(const Judged& j, Holds holds) {
+    for (int g = 1; g <= j.found.instance.groups; ++g) {
+        if (holds(j, g)) {
+            return g;
+        }
+    }
+    return 0;
+}
+
+std::int32_t values_unwrapped(const Judged& j) {
+    const Findings& found = j.found;
+    if (!found.whole) {
+        return j.answered.moves;
+    }
+    const auto meets = [&found](int x, int y) {
+        return found.plain[x - 1].overlaps(found.plain[y - 1]) ||
+               found.wide_meets[x - 1].holds(static_cast<unsigned>(y - 1));
+    };
+    const std::int32_t a = found.instance.start;
+    const std::int32_t b = found.instance.end;
+    return answer_over(
+        found.instance.groups, meets,
+        [&found](int g) { return found.start_whole.holds(static_cast<unsigned>(g - 1)); },
+        [&found](int g) { return found.end_whole.holds(static_cast<unsigned>(g - 1)); }, a == b,
+        a == b);
+}
+
+// The moves of the first route that a search in depth finds from group
+// `g`, `depth` groups down, or -1.
+int search_from(const Judged& j, int g, int depth, bool (&seen)[most + 1]) {
+    const Instance& in = j.found.instance;
+    seen[g] = true;
+    if (holds_end(j, g)) {
+        return depth - 1;
+    }
+    for (int h = 1; h <= in.groups; ++h) {
+        if (!seen[h] && in.sets[g - 1].overlaps(in.sets[h - 1])) {
+            const int moves = search_from(j, h, depth + 1, seen);
+            if (moves >= 0) {
+                return moves;
+            }
+        }
+    }
+    return -1;
+}
+
+std::int32_t depth_first(const Judged& j) {
+    const Instance& in = j.found.instance;
+    if (in.start == in.end) {
+        return 0;
+    }
+    bool seen[most + 1] = {};
+    for (int g = 1; g <= in.groups; ++g) {
+        if (!seen[g] && holds_start(j, g)) {
+            const int moves = search_from(j, g, 1, seen);
+            if (moves >= 0) {
+                return moves;
+            }
+        }
+    }
+    return -1;
+}
+
+bool unequal(const Judged& j) {
+    return j.answered.start != j.answered.end;
+}
+
+// Each row says what a draft needs to fail it beside its name and its
+// answer.
+constexpr Wrong wrong_table[] = {
+    {.name = "joined-ends",
+     .kind = wrapped_value,
+     .shapes = both,
+     .needs = need::one_element,
+     .answer =
+         [](const Judged& j) {
+             const Instance& in = j.found.instance;
+             return answer_as_read(
+                 j, [&j](int g) { return holds_start(j, g); },
+                 [&j](int g) { return holds_end(j, g); },
+                 in.start == in.end || format::element_of(in.start) == format::element_of(in.end));
+         }},
+    {.name = "values-unwrapped",
+     .kind = wrapped_value,
+     .shapes = both,
+     .needs = need::one_element,
+     .answer = values_unwrapped},
+    {.name = "first-start-group",
+     .shapes = both | chain,
+     .start_held = several,
+     .needs = need::first_start,
+     .avoids = need::every_full,
+     .answer =
+         [](const Judged& j) {
+             const int first = first_holding(j, holds_start);
+             return answer_as_read(
+                 j, [first](int g) { return g == first; }, [&j](int g) { return holds_end(j, g); },
+                 j.answered.start == j.answered.end);
+         }},
+    {.name = "first-end-group",
+     .shapes = both | chain,
+     .end_held = several,
+     .needs = need::first_end,
+     .avoids = need::every_full,
+     .answer =
+         [](const Judged& j) {
+             const int first = first_holding(j, holds_end);
+             return answer_as_read(
+                 j, [&j](int g) { return holds_start(j, g); },
+                 [first](int g) { return g == first; }, j.answered.start == j.answered.end);
+         }},
+    {.name = "groups-counted",
+     .shapes = both | chain,
+     .answer =
+         [](const Judged& j) {
+             const std::int32_t moves = j.answered.moves;
+             return unequal(j) && moves >= 0 ? moves + 1 : moves;
+         }},
+    {.name = "equal-needs-group",
+     .shapes = equal,
+     .start_held = none,
+     .answer =
+         [](const Judged& j) {
+             return !unequal(j) ? (j.start_held > 0 ? 0 : -1) : j.answered.moves;
+         }},
+    {.name = "no-route-zero",
+     .shapes = apart,
+     .answer = [](const Judged& j) { return j.answered.moves == -1 ? 0 : j.answered.moves; }},
+    {.name = "last-group-lost",
+     .shapes = both | chain,
+     .groups = all,
+     .needs = need::last_route,
+     .avoids = need::tie | need::full_group | need::every_full,
+     .answer =
+         [](const Judged& j) {
+             return answer_as_read(
+                 j, [&j](int g) { return holds_start(j, g); },
+                 [&j](int g) { return holds_end(j, g); }, j.answered.start == j.answered.end, most);
+         }},
+    {.name = "depth-first",
+     .shapes = both | chain,
+     .start_held = several,
+     .needs = need::first_start,
+     .avoids = need::every_full,
+     .answer = depth_first},
+};
+static_assert(std::size(wrong_table) <= 32, "a set of wrong solutions is 32 bits");
+
 } // namespace
 
 std::span<const Kind> kinds() {
@@ -258,18 +484,25 @@ std::span<const Feature> features() {
 }
 
 int feature_named(const char* name) {
-    for (std::size_t f = 0; f < std::size(feature_table); ++f) {
-        const char* a = feature_table[f].name;
-        const char* b = name;
-        while (*a != '\0' && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b) {
-            return static_cast<int>(f);
+    return row_named(feature_table, name);
+}
+
+std::span<const Wrong> wrongs() {
+    return wrong_table;
+}
+
+int wrong_named(const char* name) {
+    return row_named(wrong_table, name);
+}
+
+Wrongs failed(const Judged& judged, Wrongs among) {
+    Wrongs set = 0;
+    for (std::size_t w = 0; w < std::size(wrong_table); ++w) {
+        if ((among >> w & 1U) != 0 && wrong_table[w].answer(judged) != judged.answered.moves) {
+            set |= Wrongs{1} << w;
         }
     }
-    return -1;
+    return set;
 }
 
 Judged judge(const Findings& found, const Answered& answered) {

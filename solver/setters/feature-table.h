@@ -91,6 +91,10 @@ constexpr unsigned full_group = 1U << 14U;  // a group of its own of every eleme
 constexpr unsigned empty_group = 1U << 15U; // one of size 0
 constexpr unsigned negative = 1U << 16U;    // one of a size below 0
 constexpr unsigned ends_apart = 1U << 17U;  // both ends held, and no route
+// What the rows of wrong solutions ask of a draft that fails them.
+constexpr unsigned first_start = 1U << 18U; // a group holding the start alone, before the others
+constexpr unsigned first_end = 1U << 19U;   // one holding the end alone, before the others
+constexpr unsigned last_route = 1U << 20U;  // a group of the route is the last group
 } // namespace need
 
 // What leaving a feature out takes from a draft: the group counts, held
@@ -138,6 +142,34 @@ inline bool has(Features set, int f) {
 
 // The feature named `name`, or -1.
 int feature_named(const char* name);
+
+// ---- The wrong solutions
+
+// The task's known wrong solutions, which --overview judges a suite by and
+// --make --fails makes an instance fail. Each reads an instance as grpdist
+// reads it and goes wrong only as its name says: its answer. Its row says,
+// as a feature's does, what a draft must hold for its answer to differ
+// from the right one; a `kind`, where no fair instance can.
+struct Wrong {
+    const char* name = nullptr;
+    const Kind* kind = nullptr;
+    Shapes shapes = every_shape;
+    Bounds groups = any_count;
+    Bounds start_held = any_count;
+    Bounds end_held = any_count;
+    unsigned needs = 0;
+    unsigned avoids = 0;
+    std::int32_t (*answer)(const Judged& judged) = nullptr;
+};
+
+// Every wrong solution, in the order that --overview tells them.
+std::span<const Wrong> wrongs();
+
+// A set of them, a bit each in that order; the one named `name`, or -1;
+// and those among `among` whose answer to `judged` is not the right one.
+using Wrongs = std::uint32_t;
+int wrong_named(const char* name);
+Wrongs failed(const Judged& judged, Wrongs among = ~Wrongs{0});
 
 // The features that `judged` reaches.
 Features reached(const Judged& judged);

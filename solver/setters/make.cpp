@@ -326,16 +326,18 @@ void shape_roles(Draws& d, Build& b, int slack) {
         const int holding = fit(d.pick(least, most > 2 ? 2 : most), least, most);
         b.add_roles(Role::both, holding - full);
         if (!b.one_element) {
-            b.add_roles(Role::start, start.least - holding);
-            b.add_roles(Role::end, end.least - holding);
+            b.add_roles(Role::start, lone(b.plan, need::first_start, start.least - holding));
+            b.add_roles(Role::end, lone(b.plan, need::first_end, end.least - holding));
         }
         return;
     }
     case Shape::chain:
         b.add_roles(Role::chain, b.length);
         b.add_roles(Role::tie, b.wants(need::tie) ? 1 : 0);
-        b.add_roles(Role::start, start.least - 1 - (b.tie_at == TieAt::first ? 1 : 0));
-        b.add_roles(Role::end, end.least - 1 - (b.tie_at == TieAt::last ? 1 : 0));
+        b.add_roles(Role::start, lone(b.plan, need::first_start,
+                                      start.least - 1 - (b.tie_at == TieAt::first ? 1 : 0)));
+        b.add_roles(Role::end, lone(b.plan, need::first_end,
+                                    end.least - 1 - (b.tie_at == TieAt::last ? 1 : 0)));
         return;
     case Shape::apart: {
         // Either end held, or both, apart; none for one element at both.
@@ -391,12 +393,81 @@ bool draw_roles(Draws& d, Build& b) {
 
 // ---- Step 4: the places of the groups
 
-// Each role takes a group in a random order of places.
+// Whether role `r` holds the start element, or the end element.
+bool holds_start(const Build& b, int r) {
+    switch (b.roles[r]) {
+    case Role::both:
+    case Role::start:
+    case Role::full:
+        return true;
+    case Role::chain:
+        return r == 0;
+    case Role::tie:
+        return b.tie_at == TieAt::first;
+    default:
+        return b.wants(need::every_full);
+    }
+}
+
+bool holds_end(const Build& b, int r) {
+    switch (b.roles[r]) {
+    case Role::both:
+    case Role::end:
+    case Role::full:
+        return true;
+    case Role::chain:
+        return r == b.length - 1;
+    case Role::tie:
+        return b.tie_at == TieAt::last;
+    default:
+        return b.wants(need::every_full);
+    }
+}
+
+// Gives role `r` the lowest place among the roles that `holds` says hold
+// an end, or the last place where `holds` is nullptr.
+void move_first(Build& b, int r, bool (*holds)(const Build&, int)) {
+    int to = r;
+    for (int q = 0; q < draft.groups; ++q) {
+        if (holds == nullptr ? b.places[q] == draft.groups - 1
+                             : holds(b, q) && b.places[q] < b.places[to]) {
+            to = q;
+        }
+    }
+    const int place = b.places[r];
+    b.places[r] = b.places[to];
+    b.places[to] = place;
+}
+
+// The first role of `role`, or -1.
+int first_role(const Build& b, Role role) {
+    for (int r = 0; r < b.count; ++r) {
+        if (b.roles[r] == role) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+// Each role takes a group in a random order of places; then a group of
+// the route takes the last place, and a group that holds one end alone
+// the first among those that hold that end, where the plan asks it.
 void draw_places(Draws& d, Build& b) {
     for (int g = 0; g < draft.groups; ++g) {
         b.places[g] = g;
     }
     shuffle(d, b.places, draft.groups);
+    if (b.wants(need::last_route)) {
+        const int route = first_role(b, b.shape == Shape::chain ? Role::chain : Role::both);
+        move_first(b, route < 0 ? 0 : route + d.pick(0, b.shape == Shape::chain ? b.length - 1 : 0),
+                   nullptr);
+    }
+    if (b.wants(need::first_start)) {
+        move_first(b, first_role(b, Role::start), holds_start);
+    }
+    if (b.wants(need::first_end)) {
+        move_first(b, first_role(b, Role::end), holds_end);
+    }
 }
 
 // ---- Step 5: what the groups hold, and the values
@@ -762,9 +833,11 @@ bool confirmed(const Plan& p, std::size_t size) {
         return false;
     }
     const Answered answered = answer(found.instance);
-    const Features reach = reached(judge(found, answered));
+    const Judged judged = judge(found, answered);
+    const Features reach = reached(judged);
     const Ask& ask = p.ask;
     return (reach & ask.wanted) == ask.wanted && (reach & ask.unwanted) == 0 &&
+           failed(judged, ask.fails) == ask.fails &&
            ((ask.given & target::groups) == 0 || within(found.groups, ask.groups)) &&
            ((ask.given & target::answer) == 0 || within(answered.moves, ask.answer)) &&
            ((ask.given & target::sizes) == 0 ||

@@ -48,6 +48,16 @@ Span sizes;
 Span values;
 Span answers;
 
+// The first file that each wrong solution fails on, and what it answers
+// there, not the right answer.
+struct Failing {
+    const char* file = nullptr;
+    std::int32_t answers = 0;
+    std::int32_t right = 0;
+};
+Failing failings[32];
+Wrongs passing = ~Wrongs{0};
+
 // The files left out of the features and the bounds.
 std::int64_t with_slips = 0;
 std::int64_t with_errors = 0;
@@ -80,7 +90,16 @@ int overview(const Console& console, const char* name, Rules rules) {
     }
     const Answered answered = answer(found.instance);
     out << " answer=" << answered.moves;
-    const Features reach = reached(judge(found, answered));
+    const Judged judged = judge(found, answered);
+    const Features reach = reached(judged);
+    // Each wrong solution is judged until it fails.
+    const Wrongs fails = failed(judged, passing);
+    for (std::size_t w = 0; w < wrongs().size(); ++w) {
+        if ((fails >> w & 1U) != 0) {
+            failings[w] = {name, wrongs()[w].answer(judged), answered.moves};
+        }
+    }
+    passing &= ~fails;
     for (std::size_t f = 0; f < features().size(); ++f) {
         if (has(reach, static_cast<int>(f))) {
             out << " " << features()[f].name;
@@ -152,6 +171,18 @@ int overview_end(const Console& console) {
         }
     }
     out << (with_slips + with_errors + unreadable == 0 ? " none\n" : "\n");
+    // Whether the suite tells a right solution from the known wrong ones.
+    out << "\n";
+    for (std::size_t w = 0; w < wrongs().size(); ++w) {
+        out << wrongs()[w].name << ": ";
+        const Failing& f = failings[w];
+        if (f.file == nullptr) {
+            out << "passes every file\n";
+        } else {
+            out << "fails on ";
+            out.name(f.file) << " (answers " << f.answers << ", not " << f.right << ")\n";
+        }
+    }
     return 0;
 }
 

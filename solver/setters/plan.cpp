@@ -136,6 +136,19 @@ Plan plan(const Ask& ask) {
             p.avoids |= w.avoids;
         }
     }
+    // A wrong solution to fail asks what its row says, as a feature does.
+    for (std::size_t w = 0; w < wrongs().size(); ++w) {
+        if ((ask.fails >> w & 1U) != 0) {
+            const Wrong& row = wrongs()[w];
+            p.shapes &= row.shapes;
+            p.groups.keep(row.groups);
+            p.start_held = meet(p.start_held, row.start_held);
+            p.end_held = meet(p.end_held, row.end_held);
+            p.needs |= row.needs;
+            p.avoids |= row.avoids;
+            p.kinds |= row.kind != nullptr ? row.kind->bits : 0U;
+        }
+    }
     // A size for every group asks some group to have it; without one, a
     // group of a negative size is drawn from a few below 0.
     if ((ask.given & target::sizes) != 0) {
@@ -209,6 +222,10 @@ Shaped shaped(const Plan& p, Shape shape) {
         end.least > 0) {
         return s;
     }
+    // A group that holds one end alone needs two elements at the ends.
+    if (one_element && (p.needs & (need::first_start | need::first_end)) != 0) {
+        return s;
+    }
     const bool tie = p.needs_all(need::tie);
     const bool no_tie = p.avoids_any(need::tie);
     if (shape == Shape::both && (no_tie && (every_full || (one_element && start.least >= 2)))) {
@@ -252,6 +269,11 @@ Shaped shaped(const Plan& p, Shape shape) {
     return s;
 }
 
+int lone(const Plan& p, unsigned first, int needed) {
+    const int least = p.needs_all(first) ? 1 : 0;
+    return needed > least ? needed : least;
+}
+
 TieAt tie_place(const Shaped& s, int length) {
     if (s.start_held.most >= 2) {
         return TieAt::first;
@@ -285,9 +307,9 @@ int least_groups(const Plan& p, Shape shape, const Shaped& s, int answer) {
             return -1;
         }
         const int both = holding - full > 0 ? holding - full : 0;
-        const int starts = start.least - both - full;
-        const int ends = end.least - both - full;
-        roles = both + (starts > 0 ? starts : 0) + (ends > 0 ? ends : 0);
+        const int starts = lone(p, need::first_start, start.least - both - full);
+        const int ends = lone(p, need::first_end, end.least - both - full);
+        roles = both + starts + ends;
         break;
     }
     case Shape::chain: {
@@ -298,9 +320,10 @@ int least_groups(const Plan& p, Shape shape, const Shaped& s, int answer) {
         if (tie && at == TieAt::nowhere) {
             return -1;
         }
-        const int starts = start.least - 1 - (at == TieAt::first ? 1 : 0);
-        const int ends = end.least - 1 - (at == TieAt::last ? 1 : 0);
-        roles = length + (tie ? 1 : 0) + (starts > 0 ? starts : 0) + (ends > 0 ? ends : 0);
+        const int starts =
+            lone(p, need::first_start, start.least - 1 - (at == TieAt::first ? 1 : 0));
+        const int ends = lone(p, need::first_end, end.least - 1 - (at == TieAt::last ? 1 : 0));
+        roles = length + (tie ? 1 : 0) + starts + ends;
         break;
     }
     case Shape::apart:
@@ -354,22 +377,34 @@ bool holds(const Plan& p) {
 namespace {
 
 // The parts of an ask, each one thing that a clash may name: a feature
-// asked, a feature left out, or a target.
+// asked, a feature left out, a wrong solution to fail, or a target.
 struct Part {
-    enum { wanted, unwanted, given } kind;
+    enum { wanted, unwanted, fails, given } kind;
     int index;
 };
+constexpr int most_parts = 64 + 64 + 32 + 3;
 
-// The ask with only the parts of `parts` that `keep` names.
-Ask with_parts(const Ask& ask, const Part* parts, int count, std::uint64_t keep_low,
-               std::uint64_t keep_high) {
+// Some of the parts of an ask, a bit each.
+struct Kept {
+    std::uint64_t words[(most_parts + 63) / 64] = {};
+
+    [[nodiscard]] bool has(int i) const {
+        return (words[i / 64] >> static_cast<unsigned>(i % 64) & 1U) != 0;
+    }
+    void set(int i, bool on) {
+        const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(i % 64);
+        words[i / 64] = on ? words[i / 64] | bit : words[i / 64] & ~bit;
+    }
+};
+
+// The ask with only the parts of `parts` that `kept` names.
+Ask with_parts(const Ask& ask, const Part* parts, int count, const Kept& kept) {
     Ask a = ask;
     a.wanted = a.unwanted = 0;
+    a.fails = 0;
     a.given = 0;
     for (int i = 0; i < count; ++i) {
-        const bool kept =
-            ((i < 64 ? keep_low : keep_high) >> static_cast<unsigned>(i % 64) & 1U) != 0;
-        if (!kept) {
+        if (!kept.has(i)) {
             continue;
         }
         switch (parts[i].kind) {
@@ -378,6 +413,9 @@ Ask with_parts(const Ask& ask, const Part* parts, int count, std::uint64_t keep_
             break;
         case Part::unwanted:
             a.unwanted |= feature_bit(parts[i].index);
+            break;
+        case Part::fails:
+            a.fails |= Wrongs{1} << static_cast<unsigned>(parts[i].index);
             break;
         case Part::given:
             a.given |= 1U << static_cast<unsigned>(parts[i].index);
@@ -396,13 +434,8 @@ Ask with_parts(const Ask& ask, const Part* parts, int count, std::uint64_t keep_
     return a;
 }
 
-} // namespace
-
-Clash clashing(const Ask& ask) {
-    if (holds(plan(ask))) {
-        return {};
-    }
-    Part parts[131];
+// The parts of `ask` into `parts`: how many.
+int parts_of(const Ask& ask, Part (&parts)[most_parts]) {
     int count = 0;
     for (int f = 0; f < 64; ++f) {
         if (has(ask.wanted, f)) {
@@ -414,30 +447,43 @@ Clash clashing(const Ask& ask) {
             parts[count++] = {Part::unwanted, f};
         }
     }
+    for (int w = 0; w < 32; ++w) {
+        if ((ask.fails >> static_cast<unsigned>(w) & 1U) != 0) {
+            parts[count++] = {Part::fails, w};
+        }
+    }
     for (int t = 0; t < 3; ++t) {
         if ((ask.given >> static_cast<unsigned>(t) & 1U) != 0) {
             parts[count++] = {Part::given, t};
         }
     }
-    const auto clashes = [&](std::uint64_t low, std::uint64_t high) {
-        return !holds(plan(with_parts(ask, parts, count, low, high)));
-    };
-    const auto bit_set = [](std::uint64_t& low, std::uint64_t& high, int i, bool on) {
-        std::uint64_t& word = i < 64 ? low : high;
-        const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(i % 64);
-        word = on ? word | bit : word & ~bit;
+    return count;
+}
+
+} // namespace
+
+Clash clashing(const Ask& ask) {
+    if (holds(plan(ask))) {
+        return {};
+    }
+    Part parts[most_parts];
+    const int count = parts_of(ask, parts);
+    const auto clashes = [&](const Kept& kept) {
+        return !holds(plan(with_parts(ask, parts, count, kept)));
     };
     // A part that clashes with nothing to spare, found by leaving out each
     // one that the rest clash without.
-    std::uint64_t low = ~std::uint64_t{0};
-    std::uint64_t high = ~std::uint64_t{0};
+    Kept kept;
+    for (int i = 0; i < count; ++i) {
+        kept.set(i, true);
+    }
     int size = count;
     for (int i = 0; i < count; ++i) {
-        bit_set(low, high, i, false);
-        if (clashes(low, high)) {
+        kept.set(i, false);
+        if (clashes(kept)) {
             --size;
         } else {
-            bit_set(low, high, i, true);
+            kept.set(i, true);
         }
     }
     // A smaller one, where there is: the parts of each size in turn, in
@@ -448,14 +494,12 @@ Clash clashing(const Ask& ask) {
             pick[i] = i;
         }
         for (;;) {
-            std::uint64_t l = 0;
-            std::uint64_t h = 0;
+            Kept some;
             for (int i = 0; i < k; ++i) {
-                bit_set(l, h, pick[i], true);
+                some.set(pick[i], true);
             }
-            if (clashes(l, h)) {
-                low = l;
-                high = h;
+            if (clashes(some)) {
+                kept = some;
                 k = size;
                 break;
             }
@@ -472,8 +516,8 @@ Clash clashing(const Ask& ask) {
             }
         }
     }
-    const Ask smallest = with_parts(ask, parts, count, low, high);
-    return {smallest.wanted, smallest.unwanted, smallest.given};
+    const Ask smallest = with_parts(ask, parts, count, kept);
+    return {smallest.wanted, smallest.unwanted, smallest.fails, smallest.given};
 }
 
 } // namespace grpdist

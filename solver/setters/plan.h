@@ -48,11 +48,13 @@ constexpr unsigned answer = 1U << 2U;
 
 // Everything asked of an instance: the features that it reaches and
 // those that it does not, and the targets given (`given`, a bit of
-// target:: each). A random instance of a suite may ask every group of
+// target:: each), and the wrong solutions that it fails. A random
+// instance of a suite may ask every group of
 // 256 members drawn at random, `dense`.
 struct Ask {
     Features wanted = 0;
     Features unwanted = 0;
+    Wrongs fails = 0; // the wrong solutions that it is to fail
     unsigned given = 0;
     Bounds groups = {0, format::most_groups};
     Bounds sizes = {0, 256};
@@ -101,6 +103,11 @@ int least_groups(const Plan& p, Shape shape, const Shaped& s, int answer);
 enum class TieAt { nowhere, first, last, between };
 TieAt tie_place(const Shaped& s, int length);
 
+// How many groups that hold one end alone a shape needs where `needed`
+// hold it beside the route: one at the least where the plan asks `first`
+// of them (need::first_start or need::first_end).
+int lone(const Plan& p, unsigned first, int needed);
+
 // Whether the shape can give the answer `answer` with a group count that
 // `p` allows.
 bool gives(const Plan& p, Shape shape, const Shaped& s, int answer);
@@ -113,8 +120,11 @@ bool holds(const Plan& p);
 struct Clash {
     Features wanted = 0;
     Features unwanted = 0;
+    Wrongs fails = 0;
     unsigned given = 0;
-    [[nodiscard]] bool any() const { return wanted != 0 || unwanted != 0 || given != 0; }
+    [[nodiscard]] bool any() const {
+        return wanted != 0 || unwanted != 0 || fails != 0 || given != 0;
+    }
 };
 Clash clashing(const Ask& ask);
 

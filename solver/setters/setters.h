@@ -91,6 +91,19 @@ struct Findings {
     bool wrapped_value = false;
     Instance instance; // as a run reads it
 
+    // What a reading that keeps values whole sees of the groups: the
+    // elements of each group's values from 0 to 255 (and the 0s read after
+    // the input ends); for each group, the groups that share a value
+    // outside them with it; and the groups that hold the start and the end
+    // value as it stands. A set of groups holds group g as element g - 1.
+    // `whole` is false where the values outside 0 to 255 were more than
+    // the check keeps (more than a bounded instance has).
+    format::Elements plain[format::most_groups] = {};
+    format::Elements wide_meets[format::most_groups] = {};
+    format::Elements start_whole = {};
+    format::Elements end_whole = {};
+    bool whole = true;
+
     // Whether the instance counts as clean: read whole, with no run-time
     // error and no slip but accepted ones, short of the check's limit
     // (which accepted slips count toward too).
@@ -126,9 +139,10 @@ int drafts(const Ask& ask, std::uint64_t seed);
 // --make-suite: writes into the folder `dir`, made where it is missing, a
 // suite as judges' problem packages lay one out: a few small instances
 // in sample/, and in secret/ an instance for each feature that a fair
-// instance reaches and a few random ones of growing size; with
-// `readings`, a probe of each of the reader's readings in
-// secret/readings/. Each NAME.in has beside it NAME.ans, what a run
+// instance reaches, one for each wrong solution that a fair instance can
+// fail and a few random ones of growing size; with `readings`, a probe of
+// each of the reader's readings in secret/readings/, and one for each
+// other wrong solution. Each NAME.in has beside it NAME.ans, what a run
 // prints for it, and NAME.desc, what it is for. A file that cannot be
 // written is named on standard error, and the others are written: the
 // exit status, 0 or 1.
@@ -150,6 +164,15 @@ unsigned intent(const Console& console, const char* file);
 int overview(const Console& console, const char* name, Rules rules);
 void overview_unopened();
 int overview_end(const Console& console);
+
+// --draw: reads the instance on `console` as --explain does, and writes
+// it as an undirected graph in Graphviz's DOT language: a node for each
+// group, with its members, and for the start and the end; an edge where
+// two share an element, labelled with what they share; the route that
+// --explain gives drawn apart, and the groups that no route reaches
+// faded. The exit status, a run's; a run-time error writes the run's
+// error line in place of the graph.
+int draw(const Console& console, const char* file, unsigned accepted);
 
 // --explain: writes on `console` what a run writes and, after its answer,
 // the route behind it: the exit status, a run's. Where the instance has

@@ -1,8 +1,9 @@
 // grpdist --make-suite: a folder of instances laid out as judges' problem
 // packages are. sample/ holds a few small instances that show the task;
-// secret/ an instance for each feature that a fair instance reaches and
-// a few random ones of growing size; with --readings, secret/readings/ a
-// probe of each of the reader's readings. Beside each NAME.in stand
+// secret/ an instance for each feature that a fair instance reaches, one
+// to fail each wrong solution that a fair instance can fail, and a few
+// random ones of growing size; with --readings, secret/readings/ a probe
+// of each of the reader's readings, and one to fail each of the others. Beside each NAME.in stand
 // NAME.ans, what a run prints for it, and NAME.desc, what it is for; a
 // probe's NAME.desc says in its line "accept: KIND,..." which slips it
 // means, and --check and --overview read that line (intent()).
@@ -93,7 +94,9 @@ std::size_t describe(What what, const Drawn& drawn, bool probe, unsigned char (&
     m.input_size = drawn.size;
     inspect(m.console(), found, Reach::on, {slip::all, true});
     const Answered answered = answer(found.instance);
-    const Features reach = reached(judge(found, answered));
+    const Judged judged = judge(found, answered);
+    const Features reach = reached(judged);
+    const Wrongs fails = failed(judged);
     return written(desc, [&](Text& out) {
         out << "for: " << what.text << what.name << "\nreaches:";
         for (std::size_t f = 0; f < features().size(); ++f) {
@@ -105,7 +108,13 @@ std::size_t describe(What what, const Drawn& drawn, bool probe, unsigned char (&
         if (found.sized) {
             out << ", of " << found.least_size << " to " << found.most_size << " members";
         }
-        out << "\nanswer: " << answered.moves << "\n";
+        out << "\nanswer: " << answered.moves << "\nfails:";
+        for (std::size_t w = 0; w < wrongs().size(); ++w) {
+            if ((fails >> w & 1U) != 0) {
+                out << " " << wrongs()[w].name;
+            }
+        }
+        out << (fails == 0 ? " none\n" : "\n");
         if (probe) {
             out << "accept: ";
             write_kinds(out, found.kinds);
@@ -246,6 +255,23 @@ int make_features(const Console& console, Path& dir, std::uint64_t seed, bool pr
     return status;
 }
 
+// An instance for each wrong solution that the others may not fail:
+// those that a fair instance fails, or those that need a reading.
+int make_wrongs(const Console& console, Path& dir, std::uint64_t seed, bool probes) {
+    int status = 0;
+    for (std::size_t w = 0; w < wrongs().size(); ++w) {
+        const Wrong& row = wrongs()[w];
+        if ((row.kind != nullptr) != probes) {
+            continue;
+        }
+        Path name;
+        (void)(name.add("fails-") && name.add(row.name));
+        status |= make_case(console, dir, name.text(), {"failing the wrong solution ", row.name},
+                            {.fails = Wrongs{1} << w}, seed, probes);
+    }
+    return status;
+}
+
 // Random instances of growing size, the last a judge's largest.
 struct Random {
     const char* name = nullptr;
@@ -349,12 +375,14 @@ int make_suite(const Console& console, const char* dir, std::uint64_t seed, bool
     if (make_inside(console, folder, "secret") != 0) {
         return 1;
     }
-    status |= make_features(console, folder, seed, false) | make_random(console, folder, seed);
+    status |= make_features(console, folder, seed, false) |
+              make_wrongs(console, folder, seed, false) | make_random(console, folder, seed);
     if (readings) {
         if (make_inside(console, folder, "readings") != 0) {
             return 1;
         }
-        status |= make_features(console, folder, seed, true);
+        status |=
+            make_features(console, folder, seed, true) | make_wrongs(console, folder, seed, true);
     }
     return status;
 }

@@ -3,8 +3,10 @@
 // put a file read ahead back first.
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -141,9 +143,33 @@ long write_whole(int fd, const unsigned char* data, std::size_t size) {
     return 0;
 }
 
+// Whether the file at `path`, a regular file and no link, holds just the
+// `size` bytes at `data`.
+bool holds_already(const char* path, const unsigned char* data, std::size_t size) {
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::uint64_t>(st.st_size) == size;
+    static unsigned char block[65536];
+    for (std::size_t at = 0; same && at < size;) {
+        const std::size_t want = std::min(sizeof block, size - at);
+        const long n = until_done(fd, POLLIN, [=] { return ::read(fd, block, want); });
+        same = n > 0 && std::memcmp(block, data + at, static_cast<std::size_t>(n)) == 0;
+        at += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    (void)close(fd);
+    return same;
+}
+
 } // namespace
 
 long replace_file(const char* path, const unsigned char* data, std::size_t size) {
+    if (holds_already(path, data, size)) {
+        return 0;
+    }
     const std::size_t length = std::strlen(path);
     if (length + 6 > sizeof pending_part) {
         return -ENAMETOOLONG;
@@ -151,10 +177,13 @@ long replace_file(const char* path, const unsigned char* data, std::size_t size)
     char part[sizeof pending_part];
     std::memcpy(part, path, length);
     std::memcpy(part + length, ".part", 6);
-    // A part left by a program that was stopped is ours to take away.
-    (void)unlink(part);
     std::memcpy(pending_part, part, length + 6);
-    const int fd = open(part, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(part, flags, 0666);
+    // A part left by a program that was stopped is ours to take away.
+    if (fd < 0 && errno == EEXIST && unlink(part) == 0) {
+        fd = open(part, flags, 0666);
+    }
     long failed = fd < 0 ? -errno : write_whole(fd, data, size);
     if (fd >= 0 && close(fd) != 0 && failed == 0) {
         failed = -errno;

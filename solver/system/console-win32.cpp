@@ -4,6 +4,9 @@
 #include "console-win32.h"
 #include "system.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace grpdist::system {
 
 using win32::failure;
@@ -136,12 +139,40 @@ namespace {
 // empty while none is.
 wchar_t pending_part[32768 + 8];
 
+// Whether the file at `wide`, a plain file and no link, holds just the
+// `size` bytes at `data`.
+bool holds_already(const wchar_t* wide, const unsigned char* data, std::size_t size) {
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool same =
+        GetFileInformationByHandle(file, &info) &&
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+        ((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32U) | info.nFileSizeLow) == size;
+    static unsigned char block[65536];
+    for (std::size_t at = 0; same && at < size;) {
+        const std::size_t want = size - at < sizeof block ? size - at : sizeof block;
+        DWORD n = 0;
+        same = ReadFile(file, block, static_cast<DWORD>(want), &n, nullptr) && n > 0 &&
+               std::memcmp(block, data + at, n) == 0;
+        at += n;
+    }
+    (void)CloseHandle(file);
+    return same;
+}
+
 } // namespace
 
 long replace_file(const char* path, const unsigned char* data, std::size_t size) {
     static wchar_t wide[32768];
     if (!widened(path, wide)) {
         return failure(GetLastError());
+    }
+    if (holds_already(wide, data, size)) {
+        return 0;
     }
     std::size_t length = 0;
     while (wide[length] != L'\0') {

@@ -49,8 +49,10 @@ long make_folder(const char* path, bool follow);
 // under a name of its own (`path` and ".part"), and then moved over it,
 // so that what stands at `path` is the old file or the new one and never
 // a part of either, and a link there is replaced, not followed. A keyboard
-// break meanwhile takes the part away. 0, or the negated error code of the
-// first call that failed, after which the old file stands.
+// break meanwhile takes the part away. A file there (not a link) that
+// holds these bytes already is left as it is, its times too. 0, or the
+// negated error code of the first call that failed, after which the old
+// file stands.
 long replace_file(const char* path, const unsigned char* data, std::size_t size);
 
 // Reads at most `size` bytes of the file at `path` into `data`: how many

@@ -8,6 +8,7 @@
 #include "plan.h"
 #include "reference.h"
 #include "setters.h"
+#include "wrongs.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,7 @@ Made made(grpdist::Features wanted, std::uint64_t seed) {
 struct Read {
     bool clean;
     grpdist::Features reached;
+    grpdist::Wrongs failed;
     std::int32_t groups;
     std::int32_t answer;
 };
@@ -170,7 +172,9 @@ Read read_back(const std::string& text, unsigned accepted) {
     r.groups = found.groups;
     const grpdist::Answered answered = grpdist::answer(found.instance);
     r.answer = answered.moves;
-    r.reached = grpdist::reached(grpdist::judge(found, answered));
+    const grpdist::Judged judged = grpdist::judge(found, answered);
+    r.reached = grpdist::reached(judged);
+    r.failed = grpdist::failed(judged);
     const auto checked = console.play(
         [&](const grpdist::Console& c) { return grpdist::check(c, "made", {accepted}); });
     EXPECT_EQ(checked.status == 0, r.clean) << checked.errors;
@@ -328,6 +332,96 @@ TEST(Make, EverySetOfUpToFourIsMadeOrRefused) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+namespace {
+
+const int wrong_count = static_cast<int>(grpdist::wrongs().size());
+
+std::string wrong_name(int w) {
+    return grpdist::wrongs()[static_cast<std::size_t>(w)].name;
+}
+
+grpdist::Wrongs wrong_bit(int w) {
+    return grpdist::Wrongs{1} << static_cast<unsigned>(w);
+}
+
+} // namespace
+
+TEST(Make, EachWrongSolutionFailsWhereItIsNamed) {
+    // Judged apart from grpdist: the tests' own model of each wrong
+    // solution answers the made instance otherwise than the right answer.
+    // The two that need a value past 255 are made with that reading.
+    ASSERT_EQ(wrong_model::names().size(), grpdist::wrongs().size());
+    for (int w = 0; w < wrong_count; ++w) {
+        ASSERT_EQ(wrong_name(w), wrong_model::names()[static_cast<std::size_t>(w)]);
+        const bool wide = w < 2;
+        for (const std::uint64_t seed : {1ULL, 2ULL}) {
+            const std::string what = wrong_name(w) + ", seed " + std::to_string(seed);
+            const Made m = made(grpdist::Ask{.fails = wrong_bit(w)}, seed);
+            ASSERT_EQ(m.status, 0) << what << ": " << m.said;
+            const wrong_model::Instance in = wrong_model::read(m.text);
+            const int right = wrong_model::right(in);
+            EXPECT_NE(wrong_model::answer(wrong_name(w), in), right) << what;
+            const Read r = read_back(m.text, wide ? grpdist::slip::wrapped_value : 0U);
+            EXPECT_TRUE(r.clean) << what;
+            EXPECT_EQ(r.answer, right) << what;
+            EXPECT_TRUE((r.failed & wrong_bit(w)) != 0) << what;
+            EXPECT_EQ(read_back(m.text, 0).clean, !wide) << what;
+        }
+    }
+}
+
+TEST(Make, EachWrongSolutionWithEachFeatureIsMadeOrRefused) {
+    // With a feature wanted or left out, and with another wrong solution:
+    // what cannot hold is refused, and the rest made, failing what it is
+    // to fail. A few that must be refused are named.
+    struct Refused {
+        std::string wrong;
+        std::string feature;
+    };
+    const Refused refused[] = {
+        {"first-start-group", "largest"}, {"first-end-group", "largest"},
+        {"depth-first", "largest"},       {"last-group-lost", "one-group"},
+        {"joined-ends", "start-is-end"},  {"equal-needs-group", "through-every-group"},
+        {"no-route-zero", "same-group"},  {"groups-counted", "no-route"},
+    };
+    for (const Refused& r : refused) {
+        const grpdist::Ask ask{.wanted = features({r.feature}),
+                               .fails = wrong_bit(grpdist::wrong_named(r.wrong.c_str()))};
+        EXPECT_TRUE(grpdist::clashing(ask).any()) << r.wrong << " and " << r.feature;
+    }
+    std::vector<std::pair<grpdist::Ask, std::string>> asks;
+    for (int w = 0; w < wrong_count; ++w) {
+        for (int f = 0; f < feature_count; ++f) {
+            asks.push_back({{.wanted = grpdist::feature_bit(f), .fails = wrong_bit(w)},
+                            wrong_name(w) + " with " + name_of(f)});
+            asks.push_back({{.unwanted = grpdist::feature_bit(f), .fails = wrong_bit(w)},
+                            wrong_name(w) + " without " + name_of(f)});
+        }
+        for (int v = w + 1; v < wrong_count; ++v) {
+            asks.push_back(
+                {{.fails = wrong_bit(w) | wrong_bit(v)}, wrong_name(w) + " and " + wrong_name(v)});
+        }
+    }
+    int made_count = 0;
+    for (const auto& [ask, what] : asks) {
+        if (grpdist::clashing(ask).any()) {
+            continue;
+        }
+        const Made m = made(ask, 1);
+        ASSERT_EQ(m.status, 0) << what << ": " << m.said;
+        unsigned accepted = grpdist::slip::wrapped_value;
+        for (int f = 0; f < feature_count; ++f) {
+            accepted |= grpdist::has(ask.wanted, f) ? kind_of(name_of(f)) : 0U;
+        }
+        const Read r = read_back(m.text, accepted);
+        EXPECT_TRUE(r.clean && (r.reached & ask.wanted) == ask.wanted &&
+                    (r.reached & ask.unwanted) == 0 && (r.failed & ask.fails) == ask.fails)
+            << what;
+        ++made_count;
+    }
+    EXPECT_GT(made_count, static_cast<int>(asks.size()) / 2);
 }
 
 TEST(Make, InstancesWithNoFeatureNamedVary) {

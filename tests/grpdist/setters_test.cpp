@@ -3,9 +3,11 @@
 // against an instance read apart from the program.
 #include "cases.h"
 #include "commands.h"
+#include "draws.h"
 #include "instances.h"
 #include "program.h"
 #include "reference.h"
+#include "wrongs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -403,6 +406,60 @@ TEST(Explain, PointsAtTheFileThatCheckShows) {
     EXPECT_EQ(outcome.status, 0);
 }
 
+// --draw: the drawing's whole text for a route beside a group that it
+// does not take and one that nothing reaches, and for ends that no route
+// joins.
+const std::string drawing_head = "graph instance {\n"
+                                 "  rankdir=LR;\n"
+                                 "  node [shape=box, fontname=\"Helvetica\"];\n"
+                                 "  edge [fontname=\"Helvetica\", fontsize=10];\n";
+const std::string on_route = R"(, style=filled, fillcolor="#fde0dd", color="#c0392b"])";
+const std::string route_edge = R"(, style=bold, penwidth=2.5, color="#c0392b"])";
+const std::string faded = ", color=gray75, fontcolor=gray60]";
+
+// A line of a drawing: a node or an edge, and how it is drawn.
+std::string drawn(const std::string& what, const std::string& how = "]") {
+    return "  " + what + how + ";\n";
+}
+
+TEST(Draw, DrawsTheRouteApartAndFadesWhatNoRouteReaches) {
+    const struct {
+        std::string input;
+        std::string out;
+    } rows[] = {
+        {"5 5 2 1 2 2 2 3 2 3 4 2 2 5 2 7 8 1 4",
+         drawing_head + drawn(R"(start [shape=ellipse, label="start\n1")", on_route) +
+             drawn(R"(end [shape=ellipse, label="end\n4")", on_route) +
+             drawn(R"(g1 [label="group 1\n{1 2}")", on_route) +
+             drawn(R"(g2 [label="group 2\n{2 3}")", on_route) +
+             drawn(R"(g3 [label="group 3\n{3 4}")", on_route) +
+             drawn(R"(g4 [label="group 4\n{2 5}")") +
+             drawn(R"(g5 [label="group 5\n{7 8}")", faded) +
+             drawn(R"(start -- g1 [label="1")", route_edge) +
+             drawn(R"(g1 -- g2 [label="2")", route_edge) + drawn(R"(g1 -- g4 [label="2")") +
+             drawn(R"(g2 -- g3 [label="3")", route_edge) + drawn(R"(g2 -- g4 [label="2")") +
+             drawn(R"(g3 -- end [label="4")", route_edge) + "}\n"},
+        {"5 2 0 0 1 4", drawing_head + drawn(R"(start [shape=ellipse, label="start\n1")") +
+                            drawn(R"(end [shape=ellipse, label="end\n4")") +
+                            drawn(R"(g1 [label="group 1\n{}")", faded) +
+                            drawn(R"(g2 [label="group 2\n{}")", faded) + "}\n"},
+    };
+    for (const auto& row : rows) {
+        const auto outcome = run({"--draw"}, row.input);
+        EXPECT_EQ(outcome.out, local(row.out)) << row.input;
+        EXPECT_EQ(outcome.err, "") << row.input;
+        EXPECT_EQ(outcome.status, 0) << row.input;
+    }
+    // Read as --explain reads: the slips told, an error as a run gives it.
+    const auto slipped = run({"--draw"}, "5 1 1 300 44 44");
+    EXPECT_TRUE(slipped.out.starts_with(local(drawing_head))) << slipped.out;
+    EXPECT_EQ(slipped.err, local("grpdist: standard input: 1 slip; grpdist --check shows where\n"));
+    EXPECT_EQ(run({"--draw", "--accept", "wrapped-value"}, "5 1 1 300 44 44").err, "");
+    const auto failed = run({"--draw"}, "5 x");
+    EXPECT_EQ(failed.out, "Runtime error 106 at 0001:0034.\r\n");
+    EXPECT_EQ(failed.status, 106);
+}
+
 // A step of a route: "group G {members} ...", with the start element, the
 // element shared with the next group and the end element where the line
 // names them (-1 where not).
@@ -522,6 +579,97 @@ void expect_route(const cases::Case& c, const std::string& route, const std::str
     }
 }
 
+// The groups of the route that --explain wrote, in order.
+std::vector<int> route_groups(const std::string& route) {
+    std::vector<int> groups;
+    std::istringstream lines(route);
+    for (std::string line; std::getline(lines, line);) {
+        Step step;
+        if (parse(line, step)) {
+            groups.push_back(step.group);
+        }
+    }
+    return groups;
+}
+
+// Holds the drawing of case `c` against the instance: a node for each
+// group and the two ends, an edge exactly where two share an element, the
+// route's nodes those of `route`, and the faded groups those that no route
+// from the start reaches.
+void expect_drawing(const cases::Case& c, const std::string& drawing, const std::vector<int>& route,
+                    const std::string& what) {
+    std::size_t at = 0;
+    const std::optional<reference::Instance> in = reference::read(
+        [&] { return at < c.input.size() ? static_cast<unsigned char>(c.input[at++]) : -1; });
+    ASSERT_TRUE(in) << what;
+    const int start = in->groups; // the ends, as the reference keeps them
+    const int end = start + 1;
+    const auto node = [&](int n) {
+        return n == start ? std::string("start") : n == end ? "end" : "g" + std::to_string(n + 1);
+    };
+    const auto meet = [&](int x, int y) {
+        if ((x == start && y == end) || (x == end && y == start)) {
+            return in->start == in->end;
+        }
+        for (int e = 0; e < 256; ++e) {
+            if (in->holds(x + 1, e) && in->holds(y + 1, e)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::set<std::pair<std::string, std::string>> edges;
+    std::set<std::string> filled;
+    std::set<std::string> faint;
+    std::istringstream lines(drawing);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string a;
+        std::string dash;
+        std::string b;
+        words >> a >> dash >> b;
+        if (dash == "--") {
+            edges.insert({a, b});
+        } else if (line.find("fillcolor") != std::string::npos) {
+            filled.insert(a);
+        } else if (line.find("gray75") != std::string::npos) {
+            faint.insert(a);
+        }
+    }
+    // The ends are drawn beside the groups: the reference's nodes.
+    std::vector<int> distance(static_cast<std::size_t>(end) + 1, -1);
+    std::vector<int> queue = {start};
+    distance[static_cast<std::size_t>(start)] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (int y = 0; y <= end; ++y) {
+            if (y != end && distance[static_cast<std::size_t>(y)] < 0 && meet(queue[head], y)) {
+                distance[static_cast<std::size_t>(y)] = 1;
+                queue.push_back(y);
+            }
+        }
+    }
+    for (int x = 0; x <= end; ++x) {
+        for (int y = x + 1; y <= end; ++y) {
+            const bool drawn =
+                edges.contains({node(x), node(y)}) || edges.contains({node(y), node(x)});
+            EXPECT_EQ(drawn, meet(x, y)) << what << ": " << node(x) << " -- " << node(y);
+        }
+        if (x < start) {
+            EXPECT_EQ(faint.contains(node(x)), distance[static_cast<std::size_t>(x)] < 0)
+                << what << ": " << node(x);
+        }
+    }
+    std::set<std::string> expected;
+    for (const int g : route) {
+        expected.insert("g" + std::to_string(g));
+    }
+    const bool joined = std::stoi(c.output) >= 0;
+    if (joined) {
+        expected.insert({"start", "end"});
+    }
+    EXPECT_EQ(filled, expected) << what;
+}
+
 // Every shared case: --check is silent exactly on those that the table
 // calls clean, and --explain answers as a plain run and then gives a route
 // as long as the answer, whose groups hold what the instance gives them.
@@ -546,6 +694,11 @@ TEST(Setter, SharedCases) {
             return cases::Played::yes;
         }
         expect_route(c, out.substr(c.output.size()), what);
+        if (c.clean && plain_decimal(c.input)) {
+            const auto drawn = testing_support::run(GRPDIST, {"--draw"}, c.input, dir);
+            EXPECT_EQ(drawn.status, 0) << what;
+            expect_drawing(c, drawn.out, route_groups(out.substr(c.output.size())), what);
+        }
         return cases::Played::yes;
     });
 }
@@ -587,6 +740,18 @@ std::string feature_lines(const std::map<std::string, std::string>& reached) {
         lines += std::string(f) + ": " + (r == reached.end() ? "none" : r->second) + "\n";
     }
     return lines + "\n";
+}
+
+// The wrong solutions' lines after the left-out line: the file that
+// `failed` gives for each, and "passes every file" for the others.
+std::string wrong_lines(const std::map<std::string, std::string>& failed) {
+    std::string lines = "\n";
+    for (const std::string& name : wrong_model::names()) {
+        const auto f = failed.find(name);
+        lines += name + ": " + (f == failed.end() ? "passes every file" : "fails on " + f->second) +
+                 "\n";
+    }
+    return lines;
 }
 
 // 100 groups of all 256 elements, from 3 to 7.
@@ -633,7 +798,10 @@ const std::vector<Suite> suites = {
          "group-size: 2 (none.in) to 2 (none.in) of 0 to 256\n"
          "values: 0 (zero.in) to 8 (none.in) of 0 to 25600\n"
          "answer: 0 (zero.in) to 2 (none.in) of -1 to 99\n"
-         "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n",
+         "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n" +
+         wrong_lines({{"groups-counted", "none.in (answers 3, not 2)"},
+                      {"equal-needs-group", "zero.in (answers -1, not 0)"},
+                      {"depth-first", "tie.in (answers 2, not 1)"}}),
      "grpdist: missing.in: ...",
      1},
     // The other features, each where it holds; too many groups.
@@ -668,7 +836,10 @@ const std::vector<Suite> suites = {
          "group-size: 0 (empty.in) to 256 (full.in) of 0 to 256\n"
          "values: 1 (unheld.in) to 256 (full.in) of 0 to 25600\n"
          "answer: -1 (noroute.in) to 99 (hundred.in) of -1 to 99\n"
-         "left out: 1 with run-time errors\n",
+         "left out: 1 with run-time errors\n" +
+         wrong_lines({{"groups-counted", "hundred.in (answers 100, not 99)"},
+                      {"no-route-zero", "noroute.in (answers 0, not -1)"},
+                      {"last-group-lost", "hundred.in (answers -1, not 99)"}}),
      "",
      1},
     // The bounds, each with the first file to reach it, and what was left
@@ -695,7 +866,9 @@ const std::vector<Suite> suites = {
          "group-size: 2 (b.in) to 4 (c.in) of 0 to 256\n"
          "values: 0 (a.in) to 6 (b.in) of 0 to 25600\n"
          "answer: 0 (a.in) to 2 (b.in) of -1 to 99\n"
-         "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n",
+         "left out: 1 with slips, 1 with run-time errors, 1 unreadable\n" +
+         wrong_lines({{"groups-counted", "b.in (answers 3, not 2)"},
+                      {"equal-needs-group", "a.in (answers -1, not 0)"}}),
      "grpdist: gone.in: ...",
      1},
     // The features that a check sees, each reached by an instance of its
@@ -753,7 +926,12 @@ const std::vector<Suite> suites = {
          "group-size: -1 (negative.in) to 256 (largest.in) of 0 to 256\n"
          "values: 0 (eof.in) to 25600 (largest.in) of 0 to 25600\n"
          "answer: -1 (long.in) to 0 (largest.in) of -1 to 99\n"
-         "left out: none\n",
+         "left out: none\n" +
+         wrong_lines({{"joined-ends", "equal.in (answers -1, not 0)"},
+                      {"values-unwrapped", "equal.in (answers -1, not 0)"},
+                      {"groups-counted", "largest.in (answers 1, not 0)"},
+                      {"equal-needs-group", "eof.in (answers -1, not 0)"},
+                      {"no-route-zero", "long.in (answers 0, not -1)"}}),
      "",
      0,
      {"--accept", "all"}},
@@ -778,6 +956,138 @@ TEST(Overview, TellsWhatASuiteReaches) {
         EXPECT_TRUE(commands::matches(outcome.err, suite.err, testing_support::line_end))
             << what << ": " << outcome.err;
         EXPECT_EQ(outcome.status, suite.status) << what;
+    }
+}
+
+namespace {
+
+// A file of a suite, and whether its values pass 255, so that it is judged
+// only where wrapped values are accepted.
+struct Trap {
+    std::string name;
+    std::string text;
+    bool wide = false;
+};
+
+// The lines that the model of the wrong solutions gives for `files` in
+// turn, each judged where it is read whole.
+std::string modelled_lines(const std::vector<Trap>& files, bool wide_accepted) {
+    std::map<std::string, std::string> failed;
+    for (const Trap& file : files) {
+        if (file.wide && !wide_accepted) {
+            continue;
+        }
+        const wrong_model::Instance in = wrong_model::read(file.text);
+        const int right = wrong_model::right(in);
+        for (const std::string& name : wrong_model::names()) {
+            const int answer = wrong_model::answer(name, in);
+            if (answer != right && !failed.contains(name)) {
+                failed[name] = file.name + " (answers " + std::to_string(answer) + ", not " +
+                               std::to_string(right) + ")";
+            }
+        }
+    }
+    return wrong_lines(failed);
+}
+
+// What --overview of `files` says after the left-out line, and whether it
+// answers each file as the model does.
+std::string told_lines(const std::vector<Trap>& files, bool wide_accepted) {
+    const testing_support::Scratch dir;
+    std::vector<std::string> args = {"--overview"};
+    if (wide_accepted) {
+        args.insert(args.end(), {"--accept", "wrapped-value"});
+    }
+    for (const Trap& file : files) {
+        std::ofstream(dir / file.name, std::ios::binary) << file.text;
+        args.push_back(file.name);
+    }
+    const auto outcome = testing_support::run(GRPDIST, args, "", dir);
+    const bool left_out = std::any_of(files.begin(), files.end(),
+                                      [&](const Trap& f) { return f.wide && !wide_accepted; });
+    EXPECT_EQ(outcome.status, left_out ? 1 : 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::string line;
+    for (const Trap& file : files) {
+        std::getline(lines, line);
+        const std::string answer = std::to_string(wrong_model::right(wrong_model::read(file.text)));
+        EXPECT_TRUE(line.find(" answer=" + answer) != std::string::npos ||
+                    (file.wide && !wide_accepted))
+            << file.name << ": " << line;
+    }
+    const std::string out = outcome.out;
+    const auto at = out.find(local("\nleft out: "));
+    return at == std::string::npos ? out : out.substr(out.find('\n', at + 1) + 1);
+}
+
+// 100 groups, all empty but the last, which holds both ends: answered 0.
+std::string last_group_only() {
+    std::string text = "5 100";
+    for (int g = 1; g < 100; ++g) {
+        text += " 0";
+    }
+    return text + " 2 1 2 1 2\n";
+}
+
+// One file that traps each wrong solution, some trapping others too.
+const std::vector<Trap> traps = {
+    {"joined.in", "5 1 1 5 5 261", true},
+    {"unwrapped.in", "5 2 2 1 300 2 1 2 1 44", true},
+    {"first-start.in", "5 3 1 1 2 1 2 2 2 3 1 3"},
+    {"first-end.in", "5 3 1 3 2 2 3 2 1 2 1 3"},
+    {"counted.in", "5 2 2 1 2 2 2 3 1 3"},
+    {"equal.in", "5 1 1 7 4 4"},
+    {"noroute.in", "5 2 1 1 1 2 1 2"},
+    {"last.in", last_group_only()},
+    {"depth.in", "5 4 2 1 5 2 1 6 2 5 9 2 6 9 1 9"},
+};
+
+} // namespace
+
+TEST(Overview, NamesTheFirstFileThatFailsEachWrongSolution) {
+    // The traps in order, reversed and each alone, with and without the
+    // reading that two of them need: each line is what the model gives.
+    std::vector<std::vector<Trap>> trapping = {traps, {traps.rbegin(), traps.rend()}};
+    for (const Trap& trap : traps) {
+        trapping.push_back({trap});
+    }
+    for (const auto& files : trapping) {
+        for (const bool wide : {true, false}) {
+            EXPECT_EQ(told_lines(files, wide), local(modelled_lines(files, wide)))
+                << files.front().name << (wide ? " with wrapped values" : "");
+        }
+    }
+    // Each trap fails the solution it is named for.
+    EXPECT_EQ(modelled_lines(traps, true).find("passes"), std::string::npos);
+}
+
+TEST(Overview, JudgesTheWrongSolutionsOnRandomSuitesAsTheModelDoes) {
+    // 40 suites of six small instances over a few elements, so that
+    // groups meet often; some of 100 groups, for the last one; half the
+    // suites with values past 255.
+    testing_support::Draws draw(51);
+    for (int s = 0; s < 40; ++s) {
+        const bool wide = s % 2 == 1;
+        std::vector<Trap> files;
+        for (int f = 1; f <= 6; ++f) {
+            const auto value = [&] {
+                const std::uint32_t e = draw(8);
+                return std::to_string(wide && draw(3) == 0 ? e + 256 * (1 + draw(3)) : e);
+            };
+            const int groups = draw(6) == 0 ? 100 : static_cast<int>(draw(7));
+            std::string text = "5 " + std::to_string(groups);
+            for (int g = 0; g < groups; ++g) {
+                const std::uint32_t size = groups == 100 && draw(8) != 0 ? 0 : draw(4);
+                text += " " + std::to_string(size);
+                for (std::uint32_t k = 0; k < size; ++k) {
+                    text += " " + value();
+                }
+            }
+            const std::string start = value();
+            text += " " + start + " " + (draw(4) == 0 ? start : value()) + "\n";
+            files.push_back({"f" + std::to_string(f) + ".in", text, wide});
+        }
+        EXPECT_EQ(told_lines(files, wide), local(modelled_lines(files, wide))) << "suite " << s;
     }
 }
 
@@ -984,10 +1294,27 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
         {{"--seed", "+1"}, "grpdist: --seed: \"+1\" is no count from 0 to " + most_seed + hint},
         {{"--seed="}, "grpdist: --seed: \"\" is no count from 0 to " + most_seed + hint},
         {{"--accept", "all"},
-         "grpdist: --accept: only with --check, --overview or --explain" + hint},
+         "grpdist: --accept: only with --check, --overview, --explain or --draw" + hint},
         {{"--check"},
-         "grpdist: --check: not with --make: one of --check, --overview, --explain, --make and "
-         "--make-suite at a time" +
+         "grpdist: --check: not with --make: one of --check, --overview, --explain, --draw, "
+         "--make and --make-suite at a time" +
+             hint},
+        // Wrong solutions as features are: by their whole names, refused
+        // where no instance fails them with what else is asked.
+        {{"--fails", "nonsense"},
+         "grpdist: nonsense: no such wrong solution; they are joined-ends, values-unwrapped, "
+         "..."},
+        {{"--fails", "depth"}, "grpdist: depth: no such wrong solution; ..."},
+        {{"--fails"}, "grpdist: --fails: a wrong solution is needed" + hint},
+        {{"--fails", "first-start-group", "largest"},
+         "grpdist: --make: largest and --fails first-start-group cannot hold together" + hint},
+        {{"--fails", "no-route-zero,groups-counted"},
+         "grpdist: --make: --fails groups-counted and --fails no-route-zero cannot hold "
+         "together" +
+             hint},
+        {{"--fails", "joined-ends", "--without", "wrapped-value"},
+         "grpdist: --make: --without wrapped-value and --fails joined-ends cannot hold "
+         "together" +
              hint},
     };
     for (const Row& row : rows) {
@@ -1048,6 +1375,12 @@ TEST(MakeProgram, WritesASuiteLaidOutForAJudge) {
             expected.push_back(std::string("secret/") + feature);
         }
     }
+    // A file to fail each wrong solution that a fair instance can fail.
+    for (const std::string& wrong : wrong_model::names()) {
+        if (wrong != "joined-ends" && wrong != "values-unwrapped") {
+            expected.push_back("secret/fails-" + wrong);
+        }
+    }
     for (int i = 1; i <= 5; ++i) {
         expected.push_back("secret/random-0" + std::to_string(i));
     }
@@ -1070,12 +1403,34 @@ TEST(MakeProgram, WritesASuiteLaidOutForAJudge) {
         }
         EXPECT_EQ(run({path(".in").string()}, "").out, testing_support::read_file(path(".ans")))
             << name;
-        EXPECT_TRUE(testing_support::read_file(path(".desc")).starts_with("for: ")) << name;
+        const std::string desc = testing_support::read_file(path(".desc"));
+        EXPECT_TRUE(desc.starts_with("for: ")) << name;
+        // The wrong solutions that it fails, as the model finds them.
+        const wrong_model::Instance in = wrong_model::read(testing_support::read_file(path(".in")));
+        std::string fails;
+        for (const std::string& wrong : wrong_model::names()) {
+            if (wrong_model::answer(wrong, in) != wrong_model::right(in)) {
+                fails += " " + wrong;
+            }
+        }
+        EXPECT_NE(desc.find("\nfails:" + (fails.empty() ? " none" : fails) + "\n"),
+                  std::string::npos)
+            << name << ": " << desc;
         strict.push_back(path(".in").string());
     }
-    // Fair: in the canonical layout and the format's bounds.
+    // Fair: in the canonical layout and the format's bounds; and failing
+    // every wrong solution but the two that need a value past 255.
     const auto checked = run(strict, "");
     EXPECT_EQ(checked.status, 0) << checked.err;
+    strict[0] = "--overview";
+    strict.erase(strict.begin() + 1);
+    const std::string told = run(strict, "").out;
+    for (const std::string& wrong : wrong_model::names()) {
+        const bool fair = wrong != "joined-ends" && wrong != "values-unwrapped";
+        EXPECT_NE(told.find(local("\n" + wrong + (fair ? ": fails on " : ": passes every file\n"))),
+                  std::string::npos)
+            << wrong;
+    }
     EXPECT_EQ(testing_support::read_file(dir / "mine.txt"), "kept");
     // The last random file is a judge's largest.
     const std::string largest = testing_support::read_file(dir / "a/secret/random-05.in");
@@ -1118,6 +1473,16 @@ TEST(MakeProgram, ASuiteWithItsReadingsMeansThemAndNothingElse) {
     EXPECT_EQ(told.status, 0) << told.err;
     const std::string tail = told.out.substr(told.out.find(local("\n\n")));
     EXPECT_EQ(tail.find(": none"), tail.find("left out: none") + 8) << tail;
+    EXPECT_EQ(tail.find("passes"), std::string::npos) << tail;
+    // The two that need a value past 255 have a probe of their own, read
+    // as its intent beside it says.
+    for (const std::string wrong : {"joined-ends", "values-unwrapped"}) {
+        const auto probe = dir / "s" / ("secret/readings/fails-" + wrong + ".in");
+        const std::string alone = run({"--overview", probe.string()}, "").out;
+        EXPECT_NE(alone.find(local("\n" + wrong + ": fails on " + probe.string() + " (")),
+                  std::string::npos)
+            << alone;
+    }
     for (const char* reading : readings) {
         const std::string probe = std::string("secret/readings/") + reading + ".in";
         ASSERT_TRUE(std::filesystem::exists(dir / "s" / probe)) << probe;
@@ -1164,16 +1529,16 @@ TEST(MakeProgram, TheSameSuiteFromEachSeedWhereverItsOptionsStand) {
         std::size_t size;
     };
     const Row rows[] = {
-        {1, 0x7ee16db5ecaa30e7U, 275966},  {2, 0x3bab517e08dea991U, 276656},
-        {3, 0x9881ac85534665a3U, 271790},  {4, 0x686ae0e9d840a93aU, 267534},
-        {5, 0xd67396848e7d3f3dU, 275787},  {6, 0xd9784dce9cfa32e6U, 283743},
-        {7, 0x3b3e9187b5b91b90U, 264536},  {8, 0xc2ec95df3e245fa2U, 271238},
-        {9, 0x8bddf30d88f524ccU, 275319},  {10, 0xffb469ac222d53e6U, 275111},
-        {11, 0xed7d17a329fd3ee1U, 278353}, {12, 0xe91642f795c5a3ebU, 283262},
-        {13, 0x5de3082e7facdbd4U, 278726}, {14, 0x581d6f52335430e4U, 277540},
-        {15, 0x5ef1c234ba5afd9aU, 266314}, {16, 0x4542e1aa3b993e1fU, 281974},
-        {17, 0x1d970ec032b16202U, 267858}, {18, 0x837730f2a4b92013U, 276076},
-        {19, 0xb3c49f689d5390a7U, 272800}, {20, 0x1a4bf3278a46b06eU, 276944},
+        {1, 0xb2e4a86a3914007dU, 295951},  {2, 0xa09fc73fd17cb7a2U, 291846},
+        {3, 0x1c31a36272d828a3U, 281322},  {4, 0x85a34707af11f355U, 281753},
+        {5, 0x4fd58dbc63afb704U, 293488},  {6, 0xc2f451862abf85d5U, 299887},
+        {7, 0x7ee18e940d0be30bU, 282131},  {8, 0xa7dce3778007ec91U, 291936},
+        {9, 0xf896754d2d1d5cd5U, 289299},  {10, 0x35e3058775fac7f9U, 291288},
+        {11, 0x8e67bc9877b04d40U, 293572}, {12, 0xadf2a09e0f26344dU, 299017},
+        {13, 0x02b4b68a8fb57dc8U, 289455}, {14, 0x8b3ca1e3d38076cdU, 296587},
+        {15, 0x963b514677fa563dU, 281805}, {16, 0xc336cee1c430b9beU, 302560},
+        {17, 0xe98a5b8b4ce787e7U, 285893}, {18, 0xd3e71a22c2436961U, 290907},
+        {19, 0x9ed4fc46a3584b7cU, 289726}, {20, 0xeba482ea79a3a2daU, 291057},
     };
     const testing_support::Scratch dir;
     for (const Row& row : rows) {

@@ -36,7 +36,7 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
     const std::string usage = "Usage: grpdist [FILE]\n...";
     const std::string refused = " (grpdist --help shows the usage)\n";
     const std::string modes =
-        "one of --check, --overview, --explain, --make and --make-suite at a time";
+        "one of --check, --overview, --explain, --draw, --make and --make-suite at a time";
     std::vector<Row> rows = {
         {{}, 0, "-1\r\n", "", true},
         {{chain_file}, 0, "2\r\n", "", false},
@@ -66,13 +66,14 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         rows.push_back(
             {{"--accept", "all", "--check"}, 2, "", "grpdist: --accept" + absent, false});
         rows.push_back({{"--explain"}, 2, "", "grpdist: --explain" + absent, false});
+        rows.push_back({{"--draw", chain_file}, 2, "", "grpdist: --draw" + absent, false});
         rows.push_back({{"--overview", chain_file}, 2, "", "grpdist: --overview" + absent, false});
         rows.push_back({{"--make", "one-group"}, 2, "", "grpdist: --make" + absent, false});
         rows.push_back({{"--make-suite", "d"}, 2, "", "grpdist: --make-suite" + absent, false});
         rows.push_back({{"--seed", "1", "--make"}, 2, "", "grpdist: --seed" + absent, false});
         rows.push_back({{"--seed=1"}, 2, "", "grpdist: --seed=1" + absent, false});
-        for (const char* option :
-             {"--strict", "--groups", "--group-size", "--answer", "--without", "--readings"}) {
+        for (const char* option : {"--strict", "--groups", "--group-size", "--answer", "--without",
+                                   "--fails", "--readings"}) {
             rows.push_back(
                 {{option, "1"}, 2, "", std::string("grpdist: ") + option + absent, false});
         }
@@ -93,6 +94,14 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
          "",
          false},
         {{"--explain", "-"}, 0, "-1\r\nno group holds the start element 4\n", "", true},
+        {{"--draw", chain_file}, 0, "graph instance {\n  rankdir=LR;\n...", "", false},
+        {{"--draw"}, 0, "graph instance {\n...", "", true},
+        {{"--draw", "--accept", "frob"}, 2, "", "grpdist: --accept: no kind \"frob\";...", false},
+        {{"--check", "--fails", "depth-first", chain_file},
+         2,
+         "",
+         "grpdist: --fails: only with --make" + refused,
+         false},
         {{"--explain", "--explain", bad_file},
          106,
          "Runtime error 106 at 0001:0034.\r\n",
@@ -101,9 +110,7 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         {{"--check", "--explain", chain_file},
          2,
          "",
-         "grpdist: --explain: not with --check: one of --check, --overview, --explain, --make "
-         "and --make-suite at a time" +
-             refused,
+         "grpdist: --explain: not with --check: " + modes + refused,
          false},
         {{"--check", "missing.txt"}, 2, "", "grpdist: missing.txt: ...", false},
         {{"--check", folder}, folder_code, "", "grpdist: sub: ...", false},
@@ -164,7 +171,7 @@ inline std::vector<Row> grpdist(bool setter, int folder_code) {
         {{"--accept", "all", chain_file},
          2,
          "",
-         "grpdist: --accept: only with --check, --overview or --explain" + refused,
+         "grpdist: --accept: only with --check, --overview, --explain or --draw" + refused,
          false},
         // What --make and --make-suite refuse.
         {{"--make", "frob"}, 2, "", "grpdist: frob: no such feature; the features are ...", false},
