@@ -445,9 +445,11 @@ void write_said(Text& out, const Said& said) {
     }
 }
 
-// Past this many reports in a file, accepted slips among them, the check
-// stops: they would only bury the first ones, and input without end ends
-// the check too. A run of one slip is one report, cut at this length.
+// Past this many reports in a file the check stops: they would only bury
+// the first ones, and input without end ends the check too. Accepted
+// slips are not reported, and so never stop it: an instance whose slips
+// are all accepted is read to its end, as a run reads it. A run of one
+// slip is one report, cut at this length.
 constexpr std::int64_t most_reports = 100;
 constexpr std::int64_t longest_row = 65536;
 
@@ -645,7 +647,7 @@ class Checker {
     bool as_run_;
     Gap gap_; // before the next number
     Findings found_;
-    std::int64_t reports_ = 0; // accepted ones too, and run-time errors
+    std::int64_t reports_ = 0; // those written, run-time errors among them
     std::int64_t shown_ = 0;   // the slips that are not accepted
     bool wrong_ = false;       // a report that is not accepted, a slip or not
     bool over_ = false;        // no more numbers to be had
@@ -683,12 +685,12 @@ void Checker::write_open() {
     }
     const std::int64_t in_row = in_row_;
     in_row_ = 0;
-    ++reports_;
     const unsigned kind = kind_of(open_.what);
     found_.kinds |= kind;
     if ((kind & accepted_) != 0) {
         return;
     }
+    ++reports_;
     wrong_ = true;
     if (kind != no_slip) {
         ++shown_;

@@ -105,8 +105,7 @@ struct Findings {
     bool whole = true;
 
     // Whether the instance counts as clean: read whole, with no run-time
-    // error and no slip but accepted ones, short of the check's limit
-    // (which accepted slips count toward too).
+    // error and no slip but accepted ones, which never stop the check.
     [[nodiscard]] bool clean() const {
         return failure == 0 && error == 0 && slips == 0 && !stopped;
     }

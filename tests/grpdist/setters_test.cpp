@@ -253,27 +253,26 @@ TEST(Check, StopsAfterAHundredReports) {
                                     "N; from there on every number reads as 0\n"));
     EXPECT_EQ(nul.status, 1);
 
-    // Slips that are accepted still count toward the stop, so that input
-    // of endless slips ends; what it stops is not clean. Bytes 1 and 2 in
-    // turn are each a slip of its own.
+    // Accepted slips are not reported, and so never stop the check: the
+    // 150 members above are clean where they are accepted, in --check and
+    // --overview alike. Others still stop it: bytes 1 and 2 in turn are
+    // each a slip of its own.
+    const auto accepted = run({"--check", "--accept", "wrapped-value"}, input + " 1 1");
+    EXPECT_EQ(accepted.err, "");
+    EXPECT_EQ(accepted.status, 0);
+    const auto seen = run({"--overview", "--accept", "wrapped-value"}, input + " 1 1");
+    EXPECT_TRUE(seen.out.starts_with(local("standard input: groups=1 values=150 answer=0 ")))
+        << seen.out;
+    EXPECT_EQ(seen.status, 0);
     std::string turns;
     for (int i = 0; i < 75; ++i) {
         turns += "\x01\x02";
     }
-    const auto accepted = run({"--check", "--accept", "control-byte"}, turns);
-    EXPECT_EQ(accepted.err,
-              local("standard input:1:101: 100 slips already; the check stops here\n"));
-    EXPECT_EQ(accepted.status, 1);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--overview"},
-          std::vector<std::string>{"--overview", "--accept", "control-byte"}}) {
-        const auto overview = run(args, turns);
-        EXPECT_EQ(overview.out.substr(0, overview.out.find('\n') + 1),
-                  local("standard input: groups=0 values=0 slips=100+\n"))
-            << args.size();
-        EXPECT_EQ(overview.err, "") << args.size();
-        EXPECT_EQ(overview.status, 1) << args.size();
-    }
+    const auto overview = run({"--overview"}, turns);
+    EXPECT_EQ(overview.out.substr(0, overview.out.find('\n') + 1),
+              local("standard input: groups=0 values=0 slips=100+\n"));
+    EXPECT_EQ(overview.err, "");
+    EXPECT_EQ(overview.status, 1);
 }
 
 TEST(Check, EachFileOfASuiteIsReadAndNamedAsItself) {
