@@ -229,7 +229,7 @@ enum class What {
     group_count,  // `value` groups, a run-time error
     negative,     // the size `value` of group `field.group`
     wrapped,      // `value` of `field`, outside 0 to 255
-    split,        // a token of more than 32 bytes
+    split,        // a token of `value` bytes, more than 32, split here
     malformed,    // `token`, a run-time error; `marked` where a UTF-8 mark begins it
     text_after,   // text after the end value
     unreadable,   // a read failed, with the system's `code`
@@ -398,9 +398,12 @@ void write_said(Text& out, const Said& said) {
         out << " is outside 0 to 255, taken as element "
             << format::element_of(static_cast<std::int32_t>(said.value));
         return;
-    case What::split:
-        out << "a number of more than 32 bytes, split after its 32nd";
+    case What::split: {
+        constexpr auto longest = static_cast<std::int64_t>(format::longest_token);
+        out << "a number of " << said.value << " bytes, split here after its 32nd: read as "
+            << (said.value + longest - 1) / longest << " numbers";
         return;
+    }
     case What::malformed:
         // The token as text, its bytes beyond ASCII's printable ones as \xHH.
         if (said.marked) {
@@ -554,25 +557,33 @@ class Checker {
     // The walk's reader.
     bool number(Field field, std::int32_t& value);
     void group_count_refused(std::int32_t m);
-    static void begin_members(std::int32_t /*k*/) {}
+    void begin_members(std::int32_t k) {
+        left_ = k;
+        members_ = nullptr;
+    }
     static std::int32_t scan(std::int32_t /*most*/) { return 0; }
     static void end_members(format::Elements& /*set*/) {}
-    // Once the input is over, the rest of a group's members read as 0.
+    // Once the input is over, the rest of a group's members read as 0:
+    // two of them, or one where the group holds 0, repeat an element.
     bool exhausted() {
-        if (over_ && findings_ != nullptr) {
+        if (over_ && findings_ != nullptr && left_ > 0) {
+            found_.repeated_element =
+                found_.repeated_element || left_ > 1 || (members_ != nullptr && members_->holds(0));
             keep_whole(0);
         }
         return over_;
     }
-    // A member read: one that the text gives (not one read as 0 past its
-    // end) that its group holds already is repeated; and a reading that
-    // keeps values whole sees it as it stands.
+    // A member read, the text's or a 0 past its end: one that its group
+    // holds already is repeated; and a reading that keeps values whole
+    // sees it as it stands.
     void member(const format::Elements& set, std::int32_t value) {
+        --left_;
+        members_ = &set;
         if (findings_ == nullptr) {
             return; // --check says nothing of either
         }
         const unsigned element = format::element_of(value);
-        found_.repeated_element = found_.repeated_element || (!over_ && set.holds(element));
+        found_.repeated_element = found_.repeated_element || set.holds(element);
         keep_whole(value);
     }
 
@@ -619,6 +630,11 @@ class Checker {
     [[nodiscard]] Place here() const { return place_of(in_.offset()); }
 
     void missing(const Field& field);
+    // A number of `field` that the input ends before, read as 0: a group
+    // size of 0 is an empty group.
+    void read_as_0(const Field& field) {
+        found_.empty_group = found_.empty_group || field.kind == Field::size;
+    }
     void malformed(const Token& token);
     // Reports a value of `field` that lies outside 0 to 255, with the
     // element that it is taken as.
@@ -628,6 +644,12 @@ class Checker {
     // token's own slips, which stand before it, are said, and read in
     // only where `may_read` (as the run reads it for the next number).
     void look_for_split(bool may_read);
+    // The token just read, as a piece of a long one that was split: the
+    // long one is said once its last piece is read, before the piece's
+    // own slips, with how many numbers it is read as.
+    void piece_read();
+    // Says the long token that was split, if one was.
+    void end_long();
 
     // Reads on after the end value, which grpdist never reads.
     void read_after_end();
@@ -652,13 +674,21 @@ class Checker {
     bool wrong_ = false;       // a report that is not accepted, a slip or not
     bool over_ = false;        // no more numbers to be had
     bool stopped_ = false;
-    std::int32_t group_ = 0; // whose size or members are being read, from 1
+    std::int32_t group_ = 0;                    // whose size or members are being read, from 1
+    std::int32_t left_ = 0;                     // the members of that group still to be read
+    const format::Elements* members_ = nullptr; // those read of it, where any are
 
     // The last token: where it starts and ends, and whether it was one of
     // 32 bytes that may have been split.
     std::int64_t from_ = 0;
     std::int64_t to_ = 0;
     bool full_token_ = false;
+    // A token of more than 32 bytes that the reader splits: where it
+    // starts (or -1 for none), where its pieces read so far end, and
+    // where it was first split.
+    std::int64_t long_from_ = -1;
+    std::int64_t long_to_ = 0;
+    Place long_place_;
 
     // The report still open: what it says, where it started and last
     // stood, and how many slips it holds.
@@ -751,6 +781,7 @@ bool Checker::number(Field field, std::int32_t& value) {
     look_for_split(true);
     if (over_) {
         // Every number after the end of the input reads as 0.
+        read_as_0(field);
         return !stopped_;
     }
     Token token; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as it is read
@@ -763,10 +794,12 @@ bool Checker::number(Field field, std::int32_t& value) {
     if (!got) {
         missing(field);
         over_ = true;
+        read_as_0(field);
         return !stopped_;
     }
     to_ = in_.offset();
     from_ = to_ - static_cast<std::int64_t>(token.size);
+    piece_read();
     if (!format::value_of(token, value)) {
         malformed(token);
         value = 0;
@@ -827,10 +860,36 @@ void Checker::look_for_split(bool may_read) {
     full_token_ = false;
     if ((in_.at < in_.end || (may_read && in_.more())) && !format::ends_token(*in_.at)) {
         found_.long_token = true;
-        Said said;
-        said.what = What::split;
-        report(here(), said, from_, to_);
+        if (long_from_ < 0) {
+            long_from_ = from_;
+            long_place_ = here();
+        }
+        long_to_ = to_;
+        return;
     }
+    end_long();
+}
+
+void Checker::piece_read() {
+    if (long_from_ < 0 || from_ != long_to_) {
+        return;
+    }
+    long_to_ = to_;
+    if (to_ - from_ < static_cast<std::int64_t>(format::longest_token)) {
+        end_long();
+    }
+}
+
+void Checker::end_long() {
+    if (long_from_ < 0) {
+        return;
+    }
+    Said said;
+    said.what = What::split;
+    said.value = long_to_ - long_from_;
+    const std::int64_t from = long_from_;
+    long_from_ = -1;
+    report(long_place_, said, from, long_to_);
 }
 
 void Checker::group_count_refused(std::int32_t m) {
@@ -883,6 +942,23 @@ void Checker::wrapped(const Field& field, std::int32_t value) {
 
 void Checker::read_after_end() {
     look_for_split(true);
+    if (long_from_ >= 0) {
+        // The rest of a long end value is never read: how long it is
+        // tells how many numbers the reader would make of it.
+        const std::int64_t at = in_.offset();
+        std::int64_t length = 0;
+        while (in_.more() && !format::ends_token(in_.at[0])) {
+            ++in_.at;
+            ++length;
+        }
+        long_to_ += length;
+        end_long();
+        found_.text_after_end = true;
+        Said said;
+        said.what = What::text_after;
+        report(place_of(at), said, at, at + 1);
+        return;
+    }
     // Blanks and then an end-of-file byte end the text as a DOS editor
     // saves it; anything else there is never read, and once that is said
     // the check has nothing more to read for.
@@ -982,6 +1058,7 @@ int Checker::run() {
     if (stop == format::Stop::none && !as_run_) {
         read_after_end();
     }
+    end_long();
     if (in_.failure() != 0) {
         Said said;
         said.what = What::unreadable;

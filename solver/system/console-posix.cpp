@@ -144,9 +144,10 @@ long write_whole(int fd, const unsigned char* data, std::size_t size) {
 }
 
 // Whether the file at `path`, a regular file and no link, holds just the
-// `size` bytes at `data`.
+// `size` bytes at `data`. A FIFO there would block the open, which is not
+// to wait.
 bool holds_already(const char* path, const unsigned char* data, std::size_t size) {
-    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

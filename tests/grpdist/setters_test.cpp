@@ -76,7 +76,7 @@ const std::vector<CheckRow> check_rows = {
 
     // Tokens that the reader takes otherwise than they look.
     {"5 0 1 00000000000000000000000000000001234",
-     "standard input:1:39: a number of more than 32 bytes, split after its 32nd\n"
+     "standard input:1:39: a number of 35 bytes, split here after its 32nd: read as 2 numbers\n"
      "standard input:1:39: text after the end value, which is never read\n"},
     {"5 0 1 12345678901234567890123456789012345",
      "standard input:1:7: malformed number \"12345678901234567890123456789012\", refused with "
@@ -94,8 +94,16 @@ const std::vector<CheckRow> check_rows = {
      "standard input:1:7: control byte 0x01 between numbers\n"
      "standard input:1:8: control byte 0x02 between numbers (2 in a row, to 1:9)\n"},
     {"5 0 " + std::string(33, '0') + " 7",
-     "standard input:1:37: a number of more than 32 bytes, split after its 32nd\n"
+     "standard input:1:37: a number of 33 bytes, split here after its 32nd: read as 2 numbers\n"
      "standard input:1:39: text after the end value, which is never read\n"},
+    // A token of more than 64 bytes is one report, however many numbers
+    // it is read as: here the three members of group 1, and then the
+    // rest of the end value, which is never read.
+    {"5 1 3 " + std::string(70, '0') + "7 9 9",
+     "standard input:1:39: a number of 71 bytes, split here after its 32nd: read as 3 numbers\n"},
+    {"5 0 " + std::string(70, '0') + "7",
+     "standard input:1:37: a number of 71 bytes, split here after its 32nd: read as 3 numbers\n"
+     "standard input:1:69: text after the end value, which is never read\n"},
 
     // Several at once, each where it stands, in the order of the text: a
     // token's own slip before its split.
@@ -105,7 +113,7 @@ const std::vector<CheckRow> check_rows = {
      "standard input:2:9: text after the end value, which is never read\n"},
     {"5 0 -" + std::string(30, '0') + "17",
      "standard input:1:5: start value -1 is outside 0 to 255, taken as element 255\n"
-     "standard input:1:37: a number of more than 32 bytes, split after its 32nd\n"},
+     "standard input:1:37: a number of 33 bytes, split here after its 32nd: read as 2 numbers\n"},
 
     // A file saved with a UTF-8 byte-order mark.
     {"\xef\xbb\xbf"
@@ -891,7 +899,8 @@ const std::vector<Suite> suites = {
      "hex.in: groups=1 values=2 answer=0 one-group same-group hex-number\n"
      "negative.in: groups=2 values=1 answer=0 start-is-end negative-size\n"
      "eof.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld eof-mark\n"
-     "missing.in: groups=1 values=1 answer=0 one-group element-0 start-is-end missing-numbers\n"
+     "missing.in: groups=1 values=1 answer=0 one-group repeated-element element-0 start-is-end "
+     "missing-numbers\n"
      "long.in: groups=0 values=0 answer=-1 no-groups start-unheld end-unheld long-token\n"
      "control.in: groups=0 values=0 answer=0 no-groups start-is-end start-unheld end-unheld "
      "control-byte\n"
@@ -902,6 +911,7 @@ const std::vector<Suite> suites = {
                         {"one-group", "4 files (first equal.in)"},
                         {"100-groups", "1 file (first largest.in)"},
                         {"full-group", "1 file (first largest.in)"},
+                        {"repeated-element", "1 file (first missing.in)"},
                         {"element-0", "2 files (first largest.in)"},
                         {"element-255", "1 file (first largest.in)"},
                         {"start-is-end", "6 files (first negative.in)"},
@@ -1142,6 +1152,11 @@ TEST(Overview, EachReadingIsReachedWhereItsKindIsAccepted) {
         {"5 2 -1 1 7 7 7", "negative-size", "negative-size"},
         {"5 1 3 7", "missing-numbers", "missing-numbers"},
         {"5 1 3 7\x1a 9", "missing-numbers", "eof-mark"},
+        // Each number that the input ends before reads as 0: members that
+        // repeat element 0, and sizes of 0, which the text never gives.
+        {"5 1 3 0", "missing-numbers", "repeated-element"},
+        {"5 1 3", "missing-numbers", "repeated-element"},
+        {"5 3 2 1 2", "missing-numbers", "empty-group"},
         {"5 0 " + std::string(32, '0') + "7", "long-token", "long-token"},
         {"5\x01 0 1 1", "control-byte", "control-byte"},
         {"5 0 1 1 x", "text-after-end", "text-after-end"},
