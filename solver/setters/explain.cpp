@@ -6,9 +6,11 @@
 // run meets can be told, and a shared input is left where a run leaves it.
 #include "feature-table.h"
 #include "setters.h"
+#include "system.h"
 #include "text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace grpdist {
 
@@ -163,6 +165,38 @@ void route(Text& out, const Instance& in, const Answered& answered) {
     }
 }
 
+// Writes `file` as a word that the system's shell hands --check whole, as
+// a FILE and not an option: after "--" where it begins with "-", and in
+// the shell's quotes where it holds more than letters, digits and a few
+// marks that no shell takes for its own.
+void write_file_word(Text& out, const char* file) {
+    if (file[0] == '-') {
+        out << "-- ";
+    }
+    bool plain = file[0] != '\0';
+    for (const char* c = file; *c != '\0'; ++c) {
+        const char b = *c;
+        plain = plain && ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                          (b >= '0' && b <= '9') || std::strchr("._/+-:=@%,", b) != nullptr);
+    }
+    if (plain) {
+        out.name(file);
+        return;
+    }
+    const char quote[2] = {system::shell_quote(), '\0'};
+    out << quote;
+    for (const char* c = file; *c != '\0'; ++c) {
+        // A POSIX shell ends the quote, takes the quote mark alone, and
+        // quotes again; a Windows name holds no double quote.
+        if (*c == quote[0]) {
+            out << "'\\''";
+        } else {
+            out.name(c, 1);
+        }
+    }
+    out << quote;
+}
+
 // Says how many slips the run met in `file` (nullptr for standard input),
 // and how to see them.
 void tell_slips(const Console& console, const char* file, std::int64_t slips, unsigned accepted) {
@@ -177,7 +211,7 @@ void tell_slips(const Console& console, const char* file, std::int64_t slips, un
     // Standard input is what --check reads without a FILE.
     if (file != nullptr) {
         err << " ";
-        err.name(file);
+        write_file_word(err, file);
     }
     err << " shows where\n";
 }

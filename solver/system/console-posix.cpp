@@ -233,6 +233,10 @@ const char* line_end() {
     return "\n";
 }
 
+char shell_quote() {
+    return '\'';
+}
+
 const char* reason(long code) {
     return std::strerror(static_cast<int>(code));
 }

@@ -268,6 +268,10 @@ const char* line_end() {
     return "\r\n";
 }
 
+char shell_quote() {
+    return '"';
+}
+
 // The system's message, without the line end and the full stop that
 // Windows puts after it, to read like the other systems' reasons.
 const char* reason(long code) {

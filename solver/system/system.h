@@ -72,6 +72,10 @@ bool output_is_device();
 // How the system ends a line of text.
 const char* line_end();
 
+// The quote in which the system's usual shell takes a word as it stands,
+// blanks and all: ' for a POSIX shell, " for Windows'. (Not on DOS.)
+char shell_quote();
+
 // The system's words for an error code, without a line end.
 const char* reason(long code);
 

@@ -325,6 +325,15 @@ struct ExplainRow {
     std::string accept{}; // the value of --accept, if any
 };
 
+// 150 members of 256, each a slip, and then the 7 that the route takes.
+const std::string past_a_hundred = [] {
+    std::string text = "5 2 151";
+    for (int i = 0; i < 150; ++i) {
+        text += " 256";
+    }
+    return text + " 7 2 7 8 0 8";
+}();
+
 const std::string many_runs =
     "5 1 10 1 2 3 4 5 7 9 10 11 12 1 12"; // a group of runs and lone members
 
@@ -387,6 +396,18 @@ const std::vector<ExplainRow> explain_rows = {
     {"5\x01 0 300 2", "-1\r\nno group holds the start element 44\n",
      "grpdist: standard input: 1 slip; grpdist --check --accept control-byte shows where\n",
      "control-byte"},
+    // The kinds, in the one word that --accept takes; the slips before a
+    // run-time error; and more slips than --check tells, read on past.
+    {"5\x01 0 300 2", "-1\r\nno group holds the start element 44\n",
+     "grpdist: standard input: 1 slip; grpdist --check --accept negative-size,control-byte "
+     "shows where\n",
+     "control-byte,negative-size"},
+    {"5 1 2 300 x 4", "Runtime error 106 at 0001:00C5.\r\n",
+     "grpdist: standard input: 1 slip; grpdist --check shows where\n"},
+    {past_a_hundred,
+     "1\r\ngroup 1 {0 7} holds the start element 0, shares 7 with group 2\n"
+     "group 2 {7 8} holds the end element 8\n",
+     "grpdist: standard input: 150 slips; grpdist --check shows where\n"},
 };
 
 TEST(Explain, GivesTheRouteBehindTheAnswer) {
@@ -404,13 +425,28 @@ TEST(Explain, GivesTheRouteBehindTheAnswer) {
 }
 
 TEST(Explain, PointsAtTheFileThatCheckShows) {
-    const testing_support::Scratch dir;
-    std::ofstream(dir / "t07.in", std::ios::binary) << "5 1 1 300 44 45\n";
-    const auto outcome = testing_support::run(GRPDIST, {"--explain", "t07.in"}, "", dir);
-    EXPECT_EQ(outcome.out, local("-1\r\ngroups reached from the start element 44: 1; none holds "
-                                 "the end element 45\n"));
-    EXPECT_EQ(outcome.err, local("grpdist: t07.in: 1 slip; grpdist --check t07.in shows where\n"));
-    EXPECT_EQ(outcome.status, 0);
+    // The FILE as the system's shell takes it whole, and as a FILE.
+    const std::string q = testing_support::windows ? "\"" : "'";
+    const struct {
+        std::string file;
+        std::string word;
+    } rows[] = {
+        {"t07.in", "t07.in"},
+        {"-x.in", "-- -x.in"},
+        {"a b.in", q + "a b.in" + q},
+        {"-a b.in", "-- " + q + "-a b.in" + q},
+        {"it's.in", testing_support::windows ? "\"it's.in\"" : "'it'\\''s.in'"},
+    };
+    for (const auto& row : rows) {
+        const testing_support::Scratch dir;
+        std::ofstream(dir / row.file, std::ios::binary) << "5 1 1 300 44 45\n";
+        const auto outcome = testing_support::run(GRPDIST, {"--explain", "--", row.file}, "", dir);
+        EXPECT_EQ(outcome.out, local("-1\r\ngroups reached from the start element 44: 1; none "
+                                     "holds the end element 45\n"));
+        EXPECT_EQ(outcome.err, local("grpdist: " + row.file + ": 1 slip; grpdist --check " +
+                                     row.word + " shows where\n"));
+        EXPECT_EQ(outcome.status, 0);
+    }
 }
 
 // --draw: the drawing's whole text for a route beside a group that it
