@@ -127,8 +127,10 @@ long make_folder(const char* path, bool follow) {
         return failure(code);
     }
     const DWORD attributes = GetFileAttributesW(wide);
+    // A link stands there: refused as a name that does not resolve to a
+    // folder of its own, as POSIX systems refuse it with ELOOP.
     if (!follow && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return failure(ERROR_STOPPED_ON_SYMLINK);
+        return failure(ERROR_CANT_RESOLVE_FILENAME);
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : failure(ERROR_DIRECTORY);
 }

@@ -1411,6 +1411,10 @@ TEST(MakeProgram, WritesASuiteLaidOutForAJudge) {
     // files; only its own files touched.
     const testing_support::Scratch dir;
     std::ofstream(dir / "mine.txt") << "kept";
+    // A file of the suite's that stands already, longer than the new one,
+    // is replaced whole: none of its old bytes is left at the end.
+    std::filesystem::create_directories(dir / "a" / "sample");
+    std::ofstream(dir / "a" / "sample" / "chain.in") << std::string(100000, '9');
     for (const char* into : {"a", "b"}) {
         const auto outcome = run({"--make-suite", (dir / into).string(), "--seed", "5"}, "");
         EXPECT_EQ(outcome.status, 0) << outcome.err;
