@@ -76,3 +76,39 @@ const std::vector<failed_io::Row> rows = {
 TEST(GrpdistFailedIo, EveryPathEndsWithTheCodeOfTheReadOrWrite) {
     failed_io::play_all(rows);
 }
+
+TEST(GrpdistFailedIo, TheFirstWriteThatFailsEndsTheRunAndGivesItsCode) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    // The usage on a full device, with standard error closed: the code of
+    // the first write that failed, not of the complaint that could not be
+    // written after it. And a check of several FILEs whose report cannot
+    // be written reads none after it: standard input, named last, stays
+    // where it was.
+    const testing_support::Scratch dir;
+    std::ofstream(dir / "bad.txt", std::ios::binary) << "5 x";
+    std::ofstream(dir / "in", std::ios::binary) << "5 0 4 4";
+    const int in = open((dir / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    const struct {
+        std::vector<std::string> args;
+        bool full_output; // or a full standard error
+    } rows[] = {
+        {{"--help"}, true},
+        {{"--check", "bad.txt", "bad.txt", "-"}, false},
+    };
+    for (const auto& row : rows) {
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const testing_support::Child child{.program = GRPDIST,
+                                           .args = row.args,
+                                           .in = in,
+                                           .out = row.full_output ? full : -1,
+                                           .err = row.full_output ? -1 : full,
+                                           .dir = dir.path()};
+        const pid_t pid = testing_support::start(child);
+        close(full);
+        EXPECT_EQ(testing_support::status_of(pid), ENOSPC) << row.args[0];
+    }
+    EXPECT_EQ(lseek(in, 0, SEEK_CUR), 0);
+    close(in);
+}

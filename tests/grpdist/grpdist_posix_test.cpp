@@ -500,3 +500,25 @@ TEST(GrpdistFiles, CheckAndOverviewEndOnInputWithoutEnd) {
     EXPECT_TRUE(told.starts_with("standard input: groups=0 values=0 slips=100+\n"))
         << told.substr(0, 200);
 }
+
+TEST(GrpdistFiles, NamesAreWrittenEscapedInEveryReport) {
+    // A FILE's name as --check, --overview and a complaint write it: CR,
+    // escape and byte 127 as \r and \xHH, the digits in their order, so
+    // that no name can split or recolour a line.
+    const testing_support::Scratch dir;
+    const std::string name = "a\rb\x7f\x1b"
+                             "c.in";
+    const std::string shown = "a\\rb\\x7F\\x1Bc.in";
+    std::ofstream(dir / name, std::ios::binary) << "5 2 2 1 300 2 44 3 1 3";
+    const auto checked = testing_support::run(GRPDIST, {"--check", name}, "", dir);
+    EXPECT_EQ(checked.err, shown + ":1:9: member 300 of group 1 is outside 0 to 255, taken as "
+                                   "element 44\n");
+    const auto told =
+        testing_support::run(GRPDIST, {"--overview", "--accept", "wrapped-value", name}, "", dir);
+    EXPECT_EQ(told.out.substr(0, told.out.find(' ')), shown + ":");
+    EXPECT_NE(told.out.find("\ngroups-counted: fails on " + shown + " (answers 2, not 1)\n"),
+              std::string::npos)
+        << told.out;
+    const auto missing = testing_support::run(GRPDIST, {"--check", "\x01x.in"}, "", dir);
+    EXPECT_EQ(missing.err.find("grpdist: \\x01x.in: "), 0U) << missing.err;
+}

@@ -294,16 +294,18 @@ TEST(Make, EveryPairIsMadeOrRefused) {
 }
 
 TEST(Make, SetsThatClashOnlyAsAWholeAreRefused) {
-    // Three that clash where no two do; and four, where the end that the
+    // Three that clash where no two do; four, where the end that the
     // input leaves out reads as 0 and so holds element 0 or pins the
-    // start.
+    // start; and three where the end element is the start's, or 0.
     for (const grpdist::Features set :
          {features({"one-group", "empty-group", "negative-size"}),
           features({"answer-1", "through-every-group", "100-groups"}),
           features({"no-groups", "start-is-end", "missing-numbers", "wrapped-value"}),
           features({"element-0", "start-unheld", "start-is-end", "missing-numbers"}),
           features({"element-0", "start-unheld", "equal-elements", "missing-numbers"}),
-          features({"wrapped-value", "no-groups", "missing-numbers", "start-is-end"})}) {
+          features({"wrapped-value", "no-groups", "missing-numbers", "start-is-end"}),
+          features({"equal-elements", "start-unheld", "end-in-several"}),
+          features({"missing-numbers", "end-unheld", "element-0"})}) {
         EXPECT_EQ(grpdist::clashing({.wanted = set}).wanted, set);
     }
 }

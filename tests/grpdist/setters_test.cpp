@@ -758,6 +758,7 @@ struct Suite {
     std::string err; // as commands::matches takes it
     int status;
     std::vector<std::string> options = {};
+    std::vector<std::string> folders = {}; // named after the files
 };
 
 // The features in the order that --overview tells them.
@@ -980,6 +981,37 @@ const std::vector<Suite> suites = {
      "",
      0,
      {"--accept", "all"}},
+    // What is left out, each file counted once: a run-time error after a
+    // slip among the errors, and a folder, which cannot be read, among
+    // the unreadable.
+    {{{"ok.in", "5 1 2 1 2 1 2"}, {"both.in", "5 1 1 300 x"}},
+     "ok.in: groups=1 values=2 answer=0 one-group same-group\n"
+     "both.in: groups=1 values=1 error=106 slips=1\n" +
+         feature_lines(
+             {{"one-group", "1 file (first ok.in)"}, {"same-group", "1 file (first ok.in)"}}) +
+         "groups: 1 (ok.in) to 1 (ok.in) of 0 to 100\n"
+         "group-size: 2 (ok.in) to 2 (ok.in) of 0 to 256\n"
+         "values: 2 (ok.in) to 2 (ok.in) of 0 to 25600\n"
+         "answer: 0 (ok.in) to 0 (ok.in) of -1 to 99\n"
+         "left out: 1 with run-time errors, 1 unreadable\n" +
+         wrong_lines({{"groups-counted", "ok.in (answers 1, not 0)"}}),
+     "grpdist: sub: ...",
+     1,
+     {},
+     {"sub"}},
+    // Only a file that is not there.
+    {{{"ok.in", "5 1 2 1 2 1 2"}, {"gone.in", std::nullopt}},
+     "ok.in: groups=1 values=2 answer=0 one-group same-group\n" +
+         feature_lines(
+             {{"one-group", "1 file (first ok.in)"}, {"same-group", "1 file (first ok.in)"}}) +
+         "groups: 1 (ok.in) to 1 (ok.in) of 0 to 100\n"
+         "group-size: 2 (ok.in) to 2 (ok.in) of 0 to 256\n"
+         "values: 2 (ok.in) to 2 (ok.in) of 0 to 25600\n"
+         "answer: 0 (ok.in) to 0 (ok.in) of -1 to 99\n"
+         "left out: 1 unreadable\n" +
+         wrong_lines({{"groups-counted", "ok.in (answers 1, not 0)"}}),
+     "grpdist: gone.in: ...",
+     1},
 };
 
 } // namespace
@@ -994,6 +1026,10 @@ TEST(Overview, TellsWhatASuiteReaches) {
                 std::ofstream(dir / name, std::ios::binary) << *bytes;
             }
             args.push_back(name);
+        }
+        for (const std::string& folder : suite.folders) {
+            std::filesystem::create_directory(dir / folder);
+            args.push_back(folder);
         }
         const auto outcome = testing_support::run(GRPDIST, args, "", dir);
         const std::string what = suite.files.front().first + "...";
@@ -1337,6 +1373,7 @@ TEST(MakeProgram, RefusesWhatCannotBeMade) {
         {{"one-group", "negative-size", "empty-group"},
          "grpdist: --make: one-group, empty-group and negative-size cannot hold together" + hint},
         {{"frob"}, "grpdist: frob: no such feature; the features are no-groups, one-group, ..."},
+        {{"one"}, "grpdist: one: no such feature; ..."},
         {{"--seed", "x"}, "grpdist: --seed: \"x\" is no count from 0 to " + most_seed + hint},
         {{"--seed", "18446744073709551616"},
          "grpdist: --seed: \"18446744073709551616\" is no count from 0 to " + most_seed + hint},

@@ -7,11 +7,13 @@
 #include "instances.h"
 #include "memory_console.h"
 #include "reference.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -239,5 +241,37 @@ TEST(Run, StartsAfreshAfterAnyOutcome) {
         EXPECT_EQ(solve("0 0 1 1\x1a", 1 << 20, &kernels).output, "0\r\n") << kernels.name;
         EXPECT_EQ(solve("0 1 9 1 2 3 4 5 6 7 8 9 5 5", 7, &kernels).output, "0\r\n")
             << kernels.name;
+    }
+}
+
+TEST(Text, WritesEveryNumberInOneWay) {
+    // Counts of 64 bits, past what 32 bits hold; widths of zeros; and
+    // hexadecimal in either case; a name's bytes below 32 and byte 127
+    // escaped, the two digits in their order.
+    const struct {
+        void (*write)(grpdist::Text& out);
+        const char* shown;
+    } rows[] = {
+        {[](grpdist::Text& out) { out << std::int64_t{4294967296}; }, "4294967296"},
+        {[](grpdist::Text& out) { out << std::int64_t{-4294967297}; }, "-4294967297"},
+        {[](grpdist::Text& out) { out << INT64_MIN; }, "-9223372036854775808"},
+        {[](grpdist::Text& out) { out << INT64_MAX; }, "9223372036854775807"},
+        {[](grpdist::Text& out) { out.padded(7, 3); }, "007"},
+        {[](grpdist::Text& out) { out.padded(106, 3); }, "106"},
+        {[](grpdist::Text& out) { out.padded(1234, 3); }, "1234"},
+        {[](grpdist::Text& out) { out.hex(0x1B, 2); }, "1B"},
+        {[](grpdist::Text& out) { out.hex(0xC5, 4); }, "00C5"},
+        {[](grpdist::Text& out) { out.hex(0xABCDEF0123456789U, 1, true); }, "abcdef0123456789"},
+        {[](grpdist::Text& out) { out.name("a\rb\x7f\x1b\n\t"); }, "a\\rb\\x7F\\x1B\\n\\t"},
+    };
+    for (const auto& row : rows) {
+        testing_support::MemoryConsole console;
+        const auto got = console.play([&row](const grpdist::Console& c) {
+            grpdist::Text out(c, grpdist::standard_output);
+            row.write(out);
+            return static_cast<int>(out.flush());
+        });
+        EXPECT_EQ(got.output, row.shown);
+        EXPECT_EQ(got.status, 0) << row.shown;
     }
 }
