@@ -622,7 +622,7 @@ TEST(Make, WhatIsLeftOutIsNotReached) {
 TEST(Make, SeedsGiveUnrelatedInstancesAndManyAnswers) {
     // Over seeds 1 to 1000: many answers, the short ones among them, and
     // group counts of neighbouring seeds no closer than of seeds 500
-    // apart.
+    // apart; over 1500, the largest sizes, 254 to 256, among the sizes.
     std::map<std::uint64_t, Independent> read;
     for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
         const Made m = made(grpdist::Ask{}, seed);
@@ -639,6 +639,14 @@ TEST(Make, SeedsGiveUnrelatedInstancesAndManyAnswers) {
             EXPECT_TRUE(answers.contains(a)) << a;
         }
     }
+    // Sizes over their whole range, the greatest among them.
+    std::set<std::int64_t> largest_sizes;
+    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+        if (read[seed].most_size >= 254) {
+            largest_sizes.insert(read[seed].most_size);
+        }
+    }
+    EXPECT_EQ(largest_sizes, (std::set<std::int64_t>{254, 255, 256}));
     std::map<int, int> near;
     std::map<int, int> far;
     for (std::uint64_t seed = 1; seed < 1000; ++seed) {

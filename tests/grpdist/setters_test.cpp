@@ -1097,8 +1097,10 @@ std::string told_lines(const std::vector<Trap>& files, bool wide_accepted) {
             << file.name << ": " << line;
     }
     const std::string out = outcome.out;
-    const auto at = out.find(local("\nleft out: "));
-    return at == std::string::npos ? out : out.substr(out.find('\n', at + 1) + 1);
+    const std::string left_out_line = local("\nleft out: ");
+    const auto at = out.find(left_out_line);
+    return at == std::string::npos ? out
+                                   : out.substr(out.find('\n', at + left_out_line.size()) + 1);
 }
 
 // 100 groups, all empty but the last, which holds both ends: answered 0.
