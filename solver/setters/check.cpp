@@ -535,6 +535,8 @@ class WideValues {
 // One table serves every check, one instance at a time.
 WideValues wide_values;
 
+bool members_at_once = true;
+
 // The check itself, and the reader that it walks the instance with
 // (format::walk): the numbers one by one, each said of where it is
 // wrong.
@@ -556,6 +558,8 @@ class Checker {
 
     // The walk's reader.
     bool number(Field field, std::int32_t& value);
+    // The same for every number, through the tokenizer.
+    bool read_number(Field field, std::int32_t& value);
     void group_count_refused(std::int32_t m);
     void begin_members(std::int32_t k) {
         left_ = k;
@@ -773,6 +777,36 @@ void Checker::control(unsigned char c) {
 }
 
 bool Checker::number(Field field, std::int32_t& value) {
+    // Most numbers of an instance are members of one to three digits,
+    // each an element, after spaces: those are taken here at once, where
+    // they stand whole in the bytes at hand; anything else, the layout's
+    // gaps under --strict and a token split before among them, is read
+    // through the tokenizer below.
+    if (members_at_once && field.kind == Field::member && !strict_ && !full_token_ && !over_ &&
+        long_from_ < 0) {
+        const unsigned char* p = in_.at;
+        while (p < in_.end && *p == ' ') {
+            ++p;
+        }
+        const unsigned char* first = p;
+        std::uint32_t v = 0;
+        while (p < in_.end && p - first < 3 && static_cast<unsigned>(*p - '0') <= 9U) {
+            v = v * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
+        }
+        if (p > first && p < in_.end && format::ends_token(*p) && v <= 255) {
+            in_.at = p;
+            to_ = in_.offset();
+            from_ = to_ - (p - first);
+            ++found_.values;
+            value = static_cast<std::int32_t>(v);
+            return true;
+        }
+    }
+    return read_number(field, value);
+}
+
+bool Checker::read_number(Field field, std::int32_t& value) {
     value = 0;
     if (field.kind == Field::size) {
         group_ = field.group;
@@ -1084,6 +1118,10 @@ int Checker::run() {
 int check(const Console& console, const char* name, Rules rules) {
     Checker checker(console, name, rules);
     return checker.run();
+}
+
+void read_members_at_once(bool at_once) {
+    members_at_once = at_once;
 }
 
 void inspect(const Console& console, Findings& found, Reach reach, Rules rules) {

@@ -112,6 +112,11 @@ struct Findings {
 };
 void inspect(const Console& console, Findings& found, Reach reach, Rules rules);
 
+// Whether the check reads the plain members of an instance, one to three
+// digits after spaces, at once (the default), or every number through the
+// tokenizer alone: for the tests, which hold the one against the other.
+void read_members_at_once(bool at_once);
+
 // How many shortest routes lead from the start to the end in what
 // `answered` computed, 2 standing for two or more.
 int shortest_routes(const Answered& answered);
