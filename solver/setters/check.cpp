@@ -607,7 +607,7 @@ class Checker {
         if (value >= 0 && value <= 255) {
             found_.plain[group_ - 1].add(static_cast<unsigned>(value));
         } else if (!wide_values.add(value, group_ - 1)) {
-            found_.whole = false;
+            found_.wide_lost = true;
         }
     }
 

@@ -293,7 +293,7 @@ template <typename Holds> int first_holding(const Judged& j, Holds holds) {
 
 std::int32_t values_unwrapped(const Judged& j) {
     const Findings& found = j.found;
-    if (!found.whole) {
+    if (found.wide_lost) {
         return j.answered.moves;
     }
     const auto meets = [&found](int x, int y) {

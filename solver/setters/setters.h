@@ -96,13 +96,15 @@ struct Findings {
     // the input ends); for each group, the groups that share a value
     // outside them with it; and the groups that hold the start and the end
     // value as it stands. A set of groups holds group g as element g - 1.
-    // `whole` is false where the values outside 0 to 255 were more than
-    // the check keeps (more than a bounded instance has).
+    // `wide_lost` where the values outside 0 to 255 were more than the
+    // check keeps (more than a bounded instance has). Every default is
+    // zero, so that the findings that the tools keep in static storage
+    // take no room in the program's file nor a page before they are used.
     format::Elements plain[format::most_groups] = {};
     format::Elements wide_meets[format::most_groups] = {};
     format::Elements start_whole = {};
     format::Elements end_whole = {};
-    bool whole = true;
+    bool wide_lost = false;
 
     // Whether the instance counts as clean: read whole, with no run-time
     // error and no slip but accepted ones, which never stop the check.

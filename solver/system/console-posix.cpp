@@ -126,9 +126,14 @@ long make_folder(const char* path, bool follow) {
 
 namespace {
 
+// The longest path of a file that replace_file() writes, and its part
+// beside it.
+constexpr std::size_t longest_path = 4096 + 8;
+
 // The part that replace_file() is writing, which a keyboard break takes
-// away; empty while none is.
-char pending_part[4096 + 8];
+// away, or nullptr while none is: its name stands in replace_file()'s own
+// frame, under which the handler runs, so that a run keeps no room for it.
+const char* volatile pending_part = nullptr;
 
 // Writes all of `size` bytes to `fd`: 0, or the negated error code.
 long write_whole(int fd, const unsigned char* data, std::size_t size) {
@@ -154,10 +159,11 @@ bool holds_already(const char* path, const unsigned char* data, std::size_t size
     struct stat st {};
     bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 static_cast<std::uint64_t>(st.st_size) == size;
-    static unsigned char block[65536];
+    // On the stack: a run never compares, and its pages stay its own.
+    unsigned char block[8192];
     for (std::size_t at = 0; same && at < size;) {
         const std::size_t want = std::min(sizeof block, size - at);
-        const long n = until_done(fd, POLLIN, [=] { return ::read(fd, block, want); });
+        const long n = until_done(fd, POLLIN, [&] { return ::read(fd, block, want); });
         same = n > 0 && std::memcmp(block, data + at, static_cast<std::size_t>(n)) == 0;
         at += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
@@ -172,13 +178,13 @@ long replace_file(const char* path, const unsigned char* data, std::size_t size)
         return 0;
     }
     const std::size_t length = std::strlen(path);
-    if (length + 6 > sizeof pending_part) {
+    if (length + 6 > longest_path) {
         return -ENAMETOOLONG;
     }
-    char part[sizeof pending_part];
+    char part[longest_path];
     std::memcpy(part, path, length);
     std::memcpy(part + length, ".part", 6);
-    std::memcpy(pending_part, part, length + 6);
+    pending_part = part;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = open(part, flags, 0666);
     // A part left by a program that was stopped is ours to take away.
@@ -195,7 +201,7 @@ long replace_file(const char* path, const unsigned char* data, std::size_t size)
     if (failed != 0 && fd >= 0) {
         (void)unlink(part);
     }
-    pending_part[0] = '\0';
+    pending_part = nullptr;
     return failed;
 }
 
@@ -315,7 +321,7 @@ void keyboard_break(int /*signal*/) {
     if (put_back_first != nullptr) {
         put_back_first();
     }
-    if (pending_part[0] != '\0') {
+    if (pending_part != nullptr) {
         (void)unlink(pending_part);
     }
     _exit(255);

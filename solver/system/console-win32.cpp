@@ -154,7 +154,8 @@ bool holds_already(const wchar_t* wide, const unsigned char* data, std::size_t s
         GetFileInformationByHandle(file, &info) &&
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
         ((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32U) | info.nFileSizeLow) == size;
-    static unsigned char block[65536];
+    // On the stack: a run never compares, and its pages stay its own.
+    unsigned char block[8192];
     for (std::size_t at = 0; same && at < size;) {
         const std::size_t want = size - at < sizeof block ? size - at : sizeof block;
         DWORD n = 0;

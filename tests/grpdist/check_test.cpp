@@ -24,7 +24,7 @@ std::string shown(const grpdist::Findings& f) {
                        std::to_string(static_cast<int>(f.stop)) + " " + std::to_string(f.failure) +
                        " " + std::to_string(f.groups) + " " + std::to_string(f.values) + " " +
                        std::to_string(f.sized) + " " + std::to_string(f.least_size) + " " +
-                       std::to_string(f.most_size) + " " + std::to_string(f.whole) + " ";
+                       std::to_string(f.most_size) + " " + std::to_string(f.wide_lost) + " ";
     for (const bool b :
          {f.empty_group, f.repeated_element, f.hex_number, f.negative_size, f.eof_mark,
           f.missing_numbers, f.long_token, f.control_byte, f.text_after_end, f.wrapped_value}) {
