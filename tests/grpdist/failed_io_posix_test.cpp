@@ -93,11 +93,11 @@ TEST(GrpdistFailedIo, TheFirstWriteThatFailsEndsTheRunAndGivesItsCode) {
     const struct {
         std::vector<std::string> args;
         bool full_output; // or a full standard error
-    } rows[] = {
+    } writes[] = {
         {{"--help"}, true},
         {{"--check", "bad.txt", "bad.txt", "-"}, false},
     };
-    for (const auto& row : rows) {
+    for (const auto& row : writes) {
         const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
         const testing_support::Child child{.program = GRPDIST,
                                            .args = row.args,

@@ -508,7 +508,7 @@ TEST(GrpdistFiles, NamesAreWrittenEscapedInEveryReport) {
     const testing_support::Scratch dir;
     const std::string name = "a\rb\x7f\x1b"
                              "c.in";
-    const std::string shown = "a\\rb\\x7F\\x1Bc.in";
+    const std::string shown = R"(a\rb\x7F\x1Bc.in)";
     std::ofstream(dir / name, std::ios::binary) << "5 2 2 1 300 2 44 3 1 3";
     const auto checked = testing_support::run(GRPDIST, {"--check", name}, "", dir);
     EXPECT_EQ(checked.err, shown + ":1:9: member 300 of group 1 is outside 0 to 255, taken as "

@@ -262,7 +262,7 @@ TEST(Text, WritesEveryNumberInOneWay) {
         {[](grpdist::Text& out) { out.hex(0x1B, 2); }, "1B"},
         {[](grpdist::Text& out) { out.hex(0xC5, 4); }, "00C5"},
         {[](grpdist::Text& out) { out.hex(0xABCDEF0123456789U, 1, true); }, "abcdef0123456789"},
-        {[](grpdist::Text& out) { out.name("a\rb\x7f\x1b\n\t"); }, "a\\rb\\x7F\\x1B\\n\\t"},
+        {[](grpdist::Text& out) { out.name("a\rb\x7f\x1b\n\t"); }, R"(a\rb\x7F\x1B\n\t)"},
     };
     for (const auto& row : rows) {
         testing_support::MemoryConsole console;

@@ -101,13 +101,14 @@ TEST(GrpdistSuite, AFileThatCannotBeWrittenWholeLeavesTheOldOne) {
     ASSERT_EQ(make_suite(dir, "old", "2").status, 0);
     ASSERT_EQ(make_suite(dir, "new", "1").status, 0);
     fs::copy(dir / "old", dir / "cut", fs::copy_options::recursive);
+    constexpr long limit = 50L * 1024;
     const testing_support::Child child{
         .program = GRPDIST,
         .args = {"--make-suite", "cut", "--seed", "1"},
         .out = open("/dev/null", O_WRONLY | O_CLOEXEC),
         .err = open((dir / "said").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
         .dir = dir.path(),
-        .file_size_limit = 50 * 1024};
+        .file_size_limit = limit};
     const pid_t pid = testing_support::start(child);
     close(child.out);
     close(child.err);
@@ -122,11 +123,11 @@ TEST(GrpdistSuite, AFileThatCannotBeWrittenWholeLeavesTheOldOne) {
         }
         const fs::path name = fs::relative(entry.path(), dir / "new");
         const std::string now = testing_support::read_file(dir / "cut" / name);
-        const bool big = fs::file_size(entry.path()) > 50 * 1024;
+        const bool big = fs::file_size(entry.path()) > limit;
         // An .in too big for the limit leaves the old pair, .ans and all.
         fs::path in = name;
         in.replace_extension(".in");
-        const bool old_pair = fs::file_size(dir / "new" / in) > 50 * 1024;
+        const bool old_pair = fs::file_size(dir / "new" / in) > limit;
         if (old_pair) {
             EXPECT_EQ(now, testing_support::read_file(dir / "old" / name)) << name;
             kept += big ? 1 : 0;
