@@ -34,15 +34,10 @@ set(CPACK_DEBIAN_CHANGELOG_TEMPLATE ${PROJECT_SOURCE_DIR}/debian/changelog.in)
 set(CPACK_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${doc}
         COMPONENT debian EXCLUDE_FROM_ALL)
-# Where lintian cannot see the hardening, the package says why. clang
-# fortifies none of the C library's calls that take a variable number of
-# arguments (glibc's checked forms need GCC's __va_arg_pack), which are
-# the only ones of grpdist's that have sizes to check.
+# Where lintian cannot see the hardening, the package says why, for
+# either compiler: neither program makes a call into the C library whose
+# size is known when it is compiled.
 file(READ ${PROJECT_SOURCE_DIR}/debian/lintian-overrides overrides)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  string(APPEND overrides "# clang fortifies none of the variadic calls that grpdist makes.\n"
-                          "hardening-no-fortify-functions [usr/bin/grpdist]\n")
-endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/debian/lintian-overrides)
 file(WRITE ${CMAKE_BINARY_DIR}/lintian-overrides "${overrides}")

@@ -13,6 +13,7 @@
 #include "system.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <tuple>
@@ -30,7 +31,7 @@ class Path {
         if (size_ + length >= sizeof text_) {
             return false;
         }
-        std::memcpy(text_ + size_, part, length + 1);
+        std::copy_n(part, length + 1, text_ + size_);
         size_ += length;
         return true;
     }

@@ -182,8 +182,10 @@ long replace_file(const char* path, const unsigned char* data, std::size_t size)
         return -ENAMETOOLONG;
     }
     char part[longest_path];
-    std::memcpy(part, path, length);
-    std::memcpy(part + length, ".part", 6);
+    // Copied as bytes: the length was held to the room just above, which
+    // not every compiler sees through a checked copy.
+    std::copy_n(path, length, part);
+    std::copy_n(".part", 6, part + length);
     pending_part = part;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = open(part, flags, 0666);
