@@ -432,8 +432,8 @@ static_assert(std::size(wrong_table) <= 32, "a set of wrong solutions is 32 bits
 
 } // namespace
 
-std::span<const Kind> kinds() {
-    return kind_table;
+Rows<Kind> kinds() {
+    return Rows<Kind>(kind_table);
 }
 
 const char* accept_kinds(const char* list, unsigned& accepted) {
@@ -479,16 +479,16 @@ void write_kinds(Text& out, unsigned accepted) {
     }
 }
 
-std::span<const Feature> features() {
-    return feature_table;
+Rows<Feature> features() {
+    return Rows<Feature>(feature_table);
 }
 
 int feature_named(const char* name) {
     return row_named(feature_table, name);
 }
 
-std::span<const Wrong> wrongs() {
-    return wrong_table;
+Rows<Wrong> wrongs() {
+    return Rows<Wrong>(wrong_table);
 }
 
 int wrong_named(const char* name) {

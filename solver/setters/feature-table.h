@@ -6,12 +6,34 @@
 
 #include "setters.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace grpdist {
 
 class Text;
+
+// The rows of a table, as the tools walk and index them. A span would do,
+// but a build that checks its bounds (_GLIBCXX_ASSERTIONS) would then call
+// into the C++ library, which grpdist never loads; these check their own.
+template <typename Row> class Rows {
+  public:
+    template <std::size_t n>
+    constexpr explicit Rows(const Row (&rows)[n]) : rows_(rows), size_(n) {}
+    [[nodiscard]] const Row* begin() const { return rows_; }
+    [[nodiscard]] const Row* end() const { return rows_ + size_; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    const Row& operator[](std::size_t i) const {
+        if (i >= size_) {
+            __builtin_trap();
+        }
+        return rows_[i];
+    }
+
+  private:
+    const Row* rows_;
+    std::size_t size_;
+};
 
 // ---- The kinds of slip
 
@@ -21,7 +43,7 @@ struct Kind {
 };
 
 // Every kind, and last "all" of them.
-std::span<const Kind> kinds();
+Rows<Kind> kinds();
 
 // The kinds named in `list`, "KIND[,KIND...]", added to `accepted`:
 // nullptr, or where one is unknown, that one, which a comma or the end
@@ -128,7 +150,7 @@ struct Feature {
 };
 
 // Every feature, in the order that --overview tells them.
-std::span<const Feature> features();
+Rows<Feature> features();
 
 // A set of features, a bit each: feature f (its place in features()) is
 // bit f.
@@ -163,7 +185,7 @@ struct Wrong {
 };
 
 // Every wrong solution, in the order that --overview tells them.
-std::span<const Wrong> wrongs();
+Rows<Wrong> wrongs();
 
 // A set of them, a bit each in that order; the one named `name`, or -1;
 // and those among `among` whose answer to `judged` is not the right one.
