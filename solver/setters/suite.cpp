@@ -241,36 +241,34 @@ int make_samples(const Console& console, Path& dir, std::uint64_t seed) {
     return status;
 }
 
-// An instance for each feature: those that a fair instance reaches, or
-// the reader's readings, each a probe of what it reads.
-int make_features(const Console& console, Path& dir, std::uint64_t seed, bool probes) {
+// An instance for each row of `rows`, a feature or a wrong solution: those
+// that a fair instance can reach, or with `probes` those that need a
+// reading, each a probe of what it reads. Each is named `prefix` and the
+// row's name, is for `what` and the row's name, and asks what `ask` makes
+// of the row's place.
+template <typename Row, typename AskOf>
+int make_rows(const Console& console, Path& dir, std::uint64_t seed, bool probes, Rows<Row> rows,
+              const char* prefix, const char* what, AskOf ask) {
     int status = 0;
-    for (std::size_t f = 0; f < features().size(); ++f) {
-        const Feature& row = features()[f];
-        if ((row.kind != nullptr) != probes) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if ((rows[r].kind != nullptr) != probes) {
             continue;
         }
-        status |= make_case(console, dir, row.name, {"the feature ", row.name},
-                            {.wanted = feature_bit(static_cast<int>(f))}, seed, probes);
+        Path name;
+        (void)(name.add(prefix) && name.add(rows[r].name));
+        status |= make_case(console, dir, name.text(), {what, rows[r].name},
+                            ask(static_cast<unsigned>(r)), seed, probes);
     }
     return status;
 }
 
-// An instance for each wrong solution that the others may not fail:
-// those that a fair instance fails, or those that need a reading.
-int make_wrongs(const Console& console, Path& dir, std::uint64_t seed, bool probes) {
-    int status = 0;
-    for (std::size_t w = 0; w < wrongs().size(); ++w) {
-        const Wrong& row = wrongs()[w];
-        if ((row.kind != nullptr) != probes) {
-            continue;
-        }
-        Path name;
-        (void)(name.add("fails-") && name.add(row.name));
-        status |= make_case(console, dir, name.text(), {"failing the wrong solution ", row.name},
-                            {.fails = Wrongs{1} << w}, seed, probes);
-    }
-    return status;
+// An instance for each feature, and one for each wrong solution, which
+// the others may not fail.
+int make_features(const Console& console, Path& dir, std::uint64_t seed, bool probes) {
+    return make_rows(console, dir, seed, probes, features(), "", "the feature ",
+                     [](unsigned f) { return Ask{.wanted = feature_bit(static_cast<int>(f))}; }) |
+           make_rows(console, dir, seed, probes, wrongs(), "fails-", "failing the wrong solution ",
+                     [](unsigned w) { return Ask{.fails = Wrongs{1} << w}; });
 }
 
 // Random instances of growing size, the last a judge's largest.
@@ -376,14 +374,12 @@ int make_suite(const Console& console, const char* dir, std::uint64_t seed, bool
     if (make_inside(console, folder, "secret") != 0) {
         return 1;
     }
-    status |= make_features(console, folder, seed, false) |
-              make_wrongs(console, folder, seed, false) | make_random(console, folder, seed);
+    status |= make_features(console, folder, seed, false) | make_random(console, folder, seed);
     if (readings) {
         if (make_inside(console, folder, "readings") != 0) {
             return 1;
         }
-        status |=
-            make_features(console, folder, seed, true) | make_wrongs(console, folder, seed, true);
+        status |= make_features(console, folder, seed, true);
     }
     return status;
 }
