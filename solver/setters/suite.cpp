@@ -203,15 +203,25 @@ int make_inside(const Console& console, Path& dir, const char* part) {
     return 0;
 }
 
-// The small instances that show the task.
-struct Sample {
+// An instance of a suite by name: what it is for, and what it asks.
+struct Named {
     const char* name = nullptr;
     const char* what = nullptr;
     Ask ask;
 };
 
+template <std::size_t n>
+int make_each(const Console& console, Path& dir, std::uint64_t seed, const Named (&named)[n]) {
+    int status = 0;
+    for (const Named& one : named) {
+        status |= make_case(console, dir, one.name, {one.what}, one.ask, seed, false);
+    }
+    return status;
+}
+
+// The small instances that show the task.
 int make_samples(const Console& console, Path& dir, std::uint64_t seed) {
-    const Sample samples[] = {
+    const Named samples[] = {
         {"chain",
          "a sample: a chain of groups",
          {.unwanted = named({"tied-routes", "start-in-several", "end-in-several"}),
@@ -234,11 +244,7 @@ int make_samples(const Console& console, Path& dir, std::uint64_t seed) {
           .groups = {1, 3},
           .sizes = {2, 3}}},
     };
-    int status = 0;
-    for (const Sample& s : samples) {
-        status |= make_case(console, dir, s.name, {s.what}, s.ask, seed, false);
-    }
-    return status;
+    return make_each(console, dir, seed, samples);
 }
 
 // An instance for each row of `rows`, a feature or a wrong solution: those
@@ -272,14 +278,8 @@ int make_features(const Console& console, Path& dir, std::uint64_t seed, bool pr
 }
 
 // Random instances of growing size, the last a judge's largest.
-struct Random {
-    const char* name = nullptr;
-    const char* what = nullptr;
-    Ask ask;
-};
-
 int make_random(const Console& console, Path& dir, std::uint64_t seed) {
-    const Random randoms[] = {
+    const Named randoms[] = {
         {"random-01",
          "a random instance of 2 to 8 groups",
          {.given = target::groups, .groups = {2, 8}}},
@@ -296,11 +296,7 @@ int make_random(const Console& console, Path& dir, std::uint64_t seed) {
          "a judge's largest: 100 groups of 256 members drawn at random",
          {.given = target::groups, .groups = {100, 100}, .dense = true}},
     };
-    int status = 0;
-    for (const Random& r : randoms) {
-        status |= make_case(console, dir, r.name, {r.what}, r.ask, seed, false);
-    }
-    return status;
+    return make_each(console, dir, seed, randoms);
 }
 
 } // namespace
