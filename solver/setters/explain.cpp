@@ -216,14 +216,21 @@ void tell_slips(const Console& console, const char* file, std::int64_t slips, un
     err << " shows where\n";
 }
 
-// Reads the instance on `console` as a run reads it into `found`, and
-// writes what the run writes where it ends with an error: its status
-// then, or else 0.
-int read_as_run(const Console& console, unsigned accepted, Findings& found) {
+// Reads the instance on `console` as a run reads it. Where the run ends
+// with an error, writes what it writes and gives its status; otherwise
+// gives what `then` makes of the instance. Then tells the slips that the
+// run met, but those accepted, after what was written.
+template <typename Then>
+int read_as_run(const Console& console, const char* file, unsigned accepted, Then then) {
+    static Findings found;
     inspect(console, found, Reach::as_run, {accepted});
     const std::int32_t failed =
         found.failure != 0 ? static_cast<std::int32_t>(found.failure) : found.error;
-    return failed != 0 ? error_line(console, found.stop, failed) : 0;
+    const int status = failed != 0 ? error_line(console, found.stop, failed) : then(found.instance);
+    if (found.slips > 0) {
+        tell_slips(console, file, found.slips, accepted);
+    }
+    return status;
 }
 
 // ---- --draw
@@ -352,32 +359,21 @@ void write_drawing(const Console& console, const Instance& in) {
 } // namespace
 
 int explain(const Console& console, const char* file, unsigned accepted) {
-    static Findings found;
-    int status = read_as_run(console, accepted, found);
-    if (found.error == 0 && found.failure == 0) {
-        status = answer_line(console, found.instance);
+    return read_as_run(console, file, accepted, [&console](const Instance& in) {
+        const int status = answer_line(console, in);
         if (status == 0) {
             Text out(console, standard_output);
-            route(out, found.instance, answer(found.instance));
+            route(out, in, answer(in));
         }
-    }
-    // The slips that the run met, but those accepted, after what it wrote.
-    if (found.slips > 0) {
-        tell_slips(console, file, found.slips, accepted);
-    }
-    return status;
+        return status;
+    });
 }
 
 int draw(const Console& console, const char* file, unsigned accepted) {
-    static Findings found;
-    const int status = read_as_run(console, accepted, found);
-    if (found.error == 0 && found.failure == 0) {
-        write_drawing(console, found.instance);
-    }
-    if (found.slips > 0) {
-        tell_slips(console, file, found.slips, accepted);
-    }
-    return status;
+    return read_as_run(console, file, accepted, [&console](const Instance& in) {
+        write_drawing(console, in);
+        return 0;
+    });
 }
 
 } // namespace grpdist
