@@ -345,10 +345,6 @@ std::int32_t depth_first(const Judged& j) {
     return -1;
 }
 
-bool unequal(const Judged& j) {
-    return j.answered.start != j.answered.end;
-}
-
 // Each row says what a draft needs to fail it beside its name and its
 // answer.
 constexpr Wrong wrong_table[] = {
@@ -379,7 +375,7 @@ constexpr Wrong wrong_table[] = {
              const int first = first_holding(j, holds_start);
              return answer_as_read(
                  j, [first](int g) { return g == first; }, [&j](int g) { return holds_end(j, g); },
-                 j.answered.start == j.answered.end);
+                 equal_values(j));
          }},
     {.name = "first-end-group",
      .shapes = both | chain,
@@ -391,21 +387,21 @@ constexpr Wrong wrong_table[] = {
              const int first = first_holding(j, holds_end);
              return answer_as_read(
                  j, [&j](int g) { return holds_start(j, g); },
-                 [first](int g) { return g == first; }, j.answered.start == j.answered.end);
+                 [first](int g) { return g == first; }, equal_values(j));
          }},
     {.name = "groups-counted",
      .shapes = both | chain,
      .answer =
          [](const Judged& j) {
              const std::int32_t moves = j.answered.moves;
-             return unequal(j) && moves >= 0 ? moves + 1 : moves;
+             return !equal_values(j) && moves >= 0 ? moves + 1 : moves;
          }},
     {.name = "equal-needs-group",
      .shapes = equal,
      .start_held = none,
      .answer =
          [](const Judged& j) {
-             return !unequal(j) ? (j.start_held > 0 ? 0 : -1) : j.answered.moves;
+             return equal_values(j) ? (j.start_held > 0 ? 0 : -1) : j.answered.moves;
          }},
     {.name = "no-route-zero",
      .shapes = apart,
@@ -419,7 +415,7 @@ constexpr Wrong wrong_table[] = {
          [](const Judged& j) {
              return answer_as_read(
                  j, [&j](int g) { return holds_start(j, g); },
-                 [&j](int g) { return holds_end(j, g); }, j.answered.start == j.answered.end, most);
+                 [&j](int g) { return holds_end(j, g); }, equal_values(j), most);
          }},
     {.name = "depth-first",
      .shapes = both | chain,
@@ -495,11 +491,18 @@ int wrong_named(const char* name) {
     return row_named(wrong_table, name);
 }
 
-Wrongs failed(const Judged& judged, Wrongs among) {
+Wrongs failed(const Judged& judged, Wrongs among, std::int32_t* answers) {
     Wrongs set = 0;
     for (std::size_t w = 0; w < std::size(wrong_table); ++w) {
-        if ((among >> w & 1U) != 0 && wrong_table[w].answer(judged) != judged.answered.moves) {
+        if ((among >> w & 1U) == 0) {
+            continue;
+        }
+        const std::int32_t said = wrong_table[w].answer(judged);
+        if (said != judged.answered.moves) {
             set |= Wrongs{1} << w;
+            if (answers != nullptr) {
+                answers[w] = said;
+            }
         }
     }
     return set;

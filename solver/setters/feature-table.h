@@ -188,10 +188,11 @@ struct Wrong {
 Rows<Wrong> wrongs();
 
 // A set of them, a bit each in that order; the one named `name`, or -1;
-// and those among `among` whose answer to `judged` is not the right one.
+// and those among `among` whose answer to `judged` is not the right one,
+// with each one's answer put in its place of `answers`, where given.
 using Wrongs = std::uint32_t;
 int wrong_named(const char* name);
-Wrongs failed(const Judged& judged, Wrongs among = ~Wrongs{0});
+Wrongs failed(const Judged& judged, Wrongs among = ~Wrongs{0}, std::int32_t* answers = nullptr);
 
 // The features that `judged` reaches.
 Features reached(const Judged& judged);

@@ -93,10 +93,11 @@ int overview(const Console& console, const char* name, Rules rules) {
     const Judged judged = judge(found, answered);
     const Features reach = reached(judged);
     // Each wrong solution is judged until it fails.
-    const Wrongs fails = failed(judged, passing);
+    std::int32_t said[32];
+    const Wrongs fails = failed(judged, passing, said);
     for (std::size_t w = 0; w < wrongs().size(); ++w) {
         if ((fails >> w & 1U) != 0) {
-            failings[w] = {name, wrongs()[w].answer(judged), answered.moves};
+            failings[w] = {name, said[w], answered.moves};
         }
     }
     passing &= ~fails;
