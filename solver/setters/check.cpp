@@ -581,11 +581,11 @@ class Checker {
     // holds already is repeated; and a reading that keeps values whole
     // sees it as it stands.
     void member(const format::Elements& set, std::int32_t value) {
-        --left_;
-        members_ = &set;
         if (findings_ == nullptr) {
             return; // --check says nothing of either
         }
+        --left_;
+        members_ = &set;
         const unsigned element = format::element_of(value);
         found_.repeated_element = found_.repeated_element || set.holds(element);
         keep_whole(value);
@@ -1088,7 +1088,9 @@ void Checker::gather_whole() {
 
 int Checker::run() {
     const format::Stop stop = format::walk(*this, found_.instance);
-    gather_whole();
+    if (findings_ != nullptr) {
+        gather_whole();
+    }
     if (stop == format::Stop::none && !as_run_) {
         read_after_end();
     }
