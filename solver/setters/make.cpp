@@ -393,50 +393,55 @@ bool draw_roles(Draws& d, Build& b) {
 
 // ---- Step 4: the places of the groups
 
-// Whether role `r` holds the start element, or the end element.
-bool holds_start(const Build& b, int r) {
+// The two ends of a route.
+enum class End { start, end };
+
+// Whether role `r` holds the element of end `which`.
+bool holds(const Build& b, int r, End which) {
+    const bool end = which == End::end;
     switch (b.roles[r]) {
     case Role::both:
+    case Role::full:
+        return true;
     case Role::start:
-    case Role::full:
-        return true;
-    case Role::chain:
-        return r == 0;
-    case Role::tie:
-        return b.tie_at == TieAt::first;
-    default:
-        return b.wants(need::every_full);
-    }
-}
-
-bool holds_end(const Build& b, int r) {
-    switch (b.roles[r]) {
-    case Role::both:
+        return !end;
     case Role::end:
-    case Role::full:
-        return true;
+        return end;
     case Role::chain:
-        return r == b.length - 1;
+        return r == (end ? b.length - 1 : 0);
     case Role::tie:
-        return b.tie_at == TieAt::last;
+        return b.tie_at == (end ? TieAt::last : TieAt::first);
     default:
         return b.wants(need::every_full);
     }
 }
 
-// Gives role `r` the lowest place among the roles that `holds` says hold
-// an end, or the last place where `holds` is nullptr.
-void move_first(Build& b, int r, bool (*holds)(const Build&, int)) {
+// Swaps the places of roles `r` and `q`.
+void swap_places(Build& b, int r, int q) {
+    const int place = b.places[r];
+    b.places[r] = b.places[q];
+    b.places[q] = place;
+}
+
+// Gives role `r` the lowest place among the roles that hold end `which`.
+void move_first(Build& b, int r, End which) {
     int to = r;
     for (int q = 0; q < draft.groups; ++q) {
-        if (holds == nullptr ? b.places[q] == draft.groups - 1
-                             : holds(b, q) && b.places[q] < b.places[to]) {
+        if (holds(b, q, which) && b.places[q] < b.places[to]) {
             to = q;
         }
     }
-    const int place = b.places[r];
-    b.places[r] = b.places[to];
-    b.places[to] = place;
+    swap_places(b, r, to);
+}
+
+// Gives role `r` the last place.
+void move_last(Build& b, int r) {
+    for (int q = 0; q < draft.groups; ++q) {
+        if (b.places[q] == draft.groups - 1) {
+            swap_places(b, r, q);
+            return;
+        }
+    }
 }
 
 // The first role of `role`, or -1.
@@ -459,14 +464,13 @@ void draw_places(Draws& d, Build& b) {
     shuffle(d, b.places, draft.groups);
     if (b.wants(need::last_route)) {
         const int route = first_role(b, b.shape == Shape::chain ? Role::chain : Role::both);
-        move_first(b, route < 0 ? 0 : route + d.pick(0, b.shape == Shape::chain ? b.length - 1 : 0),
-                   nullptr);
+        move_last(b, route < 0 ? 0 : route + d.pick(0, b.shape == Shape::chain ? b.length - 1 : 0));
     }
     if (b.wants(need::first_start)) {
-        move_first(b, first_role(b, Role::start), holds_start);
+        move_first(b, first_role(b, Role::start), End::start);
     }
     if (b.wants(need::first_end)) {
-        move_first(b, first_role(b, Role::end), holds_end);
+        move_first(b, first_role(b, Role::end), End::end);
     }
 }
 
