@@ -810,6 +810,15 @@ std::string largest() {
     return text + " 3 7\n";
 }
 
+// The features and the bounds of ok.in ("5 1 2 1 2 1 2") as the only
+// instance that is told.
+const std::string ok_in_alone =
+    feature_lines({{"one-group", "1 file (first ok.in)"}, {"same-group", "1 file (first ok.in)"}}) +
+    "groups: 1 (ok.in) to 1 (ok.in) of 0 to 100\n"
+    "group-size: 2 (ok.in) to 2 (ok.in) of 0 to 256\n"
+    "values: 2 (ok.in) to 2 (ok.in) of 0 to 25600\n"
+    "answer: 0 (ok.in) to 0 (ok.in) of -1 to 99\n";
+
 const std::vector<Suite> suites = {
     // Features of several kinds, none at all, a slip, a run-time error and a
     // file that is not there.
@@ -987,13 +996,7 @@ const std::vector<Suite> suites = {
     {{{"ok.in", "5 1 2 1 2 1 2"}, {"both.in", "5 1 1 300 x"}},
      "ok.in: groups=1 values=2 answer=0 one-group same-group\n"
      "both.in: groups=1 values=1 error=106 slips=1\n" +
-         feature_lines(
-             {{"one-group", "1 file (first ok.in)"}, {"same-group", "1 file (first ok.in)"}}) +
-         "groups: 1 (ok.in) to 1 (ok.in) of 0 to 100\n"
-         "group-size: 2 (ok.in) to 2 (ok.in) of 0 to 256\n"
-         "values: 2 (ok.in) to 2 (ok.in) of 0 to 25600\n"
-         "answer: 0 (ok.in) to 0 (ok.in) of -1 to 99\n"
-         "left out: 1 with run-time errors, 1 unreadable\n" +
+         ok_in_alone + "left out: 1 with run-time errors, 1 unreadable\n" +
          wrong_lines({{"groups-counted", "ok.in (answers 1, not 0)"}}),
      "grpdist: sub: ...",
      1,
@@ -1001,15 +1004,8 @@ const std::vector<Suite> suites = {
      {"sub"}},
     // Only a file that is not there.
     {{{"ok.in", "5 1 2 1 2 1 2"}, {"gone.in", std::nullopt}},
-     "ok.in: groups=1 values=2 answer=0 one-group same-group\n" +
-         feature_lines(
-             {{"one-group", "1 file (first ok.in)"}, {"same-group", "1 file (first ok.in)"}}) +
-         "groups: 1 (ok.in) to 1 (ok.in) of 0 to 100\n"
-         "group-size: 2 (ok.in) to 2 (ok.in) of 0 to 256\n"
-         "values: 2 (ok.in) to 2 (ok.in) of 0 to 25600\n"
-         "answer: 0 (ok.in) to 0 (ok.in) of -1 to 99\n"
-         "left out: 1 unreadable\n" +
-         wrong_lines({{"groups-counted", "ok.in (answers 1, not 0)"}}),
+     "ok.in: groups=1 values=2 answer=0 one-group same-group\n" + ok_in_alone +
+         "left out: 1 unreadable\n" + wrong_lines({{"groups-counted", "ok.in (answers 1, not 0)"}}),
      "grpdist: gone.in: ...",
      1},
 };
